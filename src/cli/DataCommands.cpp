@@ -1,12 +1,218 @@
 #include "cli/DataCommands.h"
 
-#include <cstdio>
+#include "core/Numbers.h"
+#include "core/SharedState.h"
+#include "storage/DataFile.h"
+#include "storage/Windows1252.h"
 
-// Stub until the data commands land.
+#include <charconv>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <string>
+
 namespace kalvent::cli {
-int runDataCommand(const QStringList&)
+namespace {
+
+constexpr int kExitBadArguments = 2;
+constexpr int kExitInputOutput = 3;
+
+const char* const kUsage = "usage: kalvent-cli list [--by reference|customer] [--data-dir DIR]\n"
+                           "       kalvent-cli show --record K [--data-dir DIR]\n"
+                           "       kalvent-cli delete --record K [--data-dir DIR]\n";
+
+struct BadArguments {
+    std::string text;
+};
+
+void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+void PrintError(const std::string& text)
 {
-    std::fputs("kalvent-cli: data commands are not available yet\n", stderr);
-    return 2;
+    const std::string line = "kalvent-cli: " + text + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
+
+// A JSON string of a record text: Windows-1252 bytes decoded, written as
+// UTF-8, control characters (C0, DEL and C1) escaped.
+std::string JsonText(std::string_view windows1252)
+{
+    const QString text = storage::FromWindows1252(windows1252);
+    std::string out = "\"";
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '"' || u == '\\') {
+            out += '\\';
+            out += static_cast<char>(u);
+        } else if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(u));
+            out += buf;
+        } else {
+            out += QString(c).toStdString();
+        }
+    }
+    return out + "\"";
+}
+
+// The shortest text that reads back as the stored float; JSON has no NaN
+// or infinity, so a record holding one shows null there.
+std::string JsonFloat(float f)
+{
+    if (!std::isfinite(f))
+        return "null";
+    return FloatRoundTripText(f);
+}
+
+std::string JsonFloats(const std::array<float, 14>& values)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            out += ", ";
+        out += JsonFloat(values[i]);
+    }
+    return out + "]";
+}
+
+struct Options {
+    std::optional<QString> dataDir;
+    std::optional<int> record;
+    int order = 0;
+};
+
+int ParseRecord(const QString& text)
+{
+    const std::string s = text.toStdString();
+    int value = -1;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size() || s.empty() || value < 0)
+        throw BadArguments{"--record takes a record number 0, 1, 2, ...: " + s};
+    return value;
+}
+
+Options Parse(const QStringList& arguments)
+{
+    const QString command = arguments.value(0);
+    Options options;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        const auto value = [&]() {
+            if (i + 1 >= arguments.size())
+                throw BadArguments{a.toStdString() + " needs a value"};
+            return arguments[++i];
+        };
+        if (a == QLatin1String("--data-dir")) {
+            options.dataDir = value();
+        } else if (a == QLatin1String("--by") && command == QLatin1String("list")) {
+            const QString by = value();
+            if (by == QLatin1String("reference"))
+                options.order = 0;
+            else if (by == QLatin1String("customer"))
+                options.order = 1;
+            else
+                throw BadArguments{"--by takes reference or customer: " + by.toStdString()};
+        } else if (a == QLatin1String("--record") && command != QLatin1String("list")) {
+            options.record = ParseRecord(value());
+        } else {
+            throw BadArguments{"unknown option for " + command.toStdString() + ": " +
+                               a.toStdString()};
+        }
+    }
+    if (command != QLatin1String("list") && !options.record)
+        throw BadArguments{command.toStdString() + " needs --record K"};
+    return options;
+}
+
+int List(const Options& options)
+{
+    const int n = storage::ListApplications(options.order);
+    std::string out = "[";
+    for (int i = 0; i < n; ++i) {
+        const BrowserEntry& e = SharedState.BrowserIndex[static_cast<std::size_t>(i)];
+        out += i == 0 ? "\n" : ",\n";
+        out += "  {\"row\": " + std::to_string(i + 1) + ", \"reference\": " + JsonText(e.reference) +
+               ", \"customer\": " + JsonText(e.customer) +
+               ", \"position\": " + std::to_string(e.position) + "}";
+    }
+    out += n == 0 ? "]\n" : "\n]\n";
+    Print(out);
+    return 0;
+}
+
+int Show(const Options& options)
+{
+    SharedState.MenuMode = 2;
+    SharedState.RecordNumber = *options.record;
+    const bool uniform = storage::ReadApplication();
+    const ApplicationRecord& r = SharedState.CurrentApplication;
+    std::string out = "{\n";
+    out += "  \"reference\": " + JsonText(r.reference.view()) + ",\n";
+    out += "  \"customer\": " + JsonText(r.customer.view()) + ",\n";
+    out += "  \"referenceShaft\": " + std::to_string(r.referenceShaft) + ",\n";
+    out += "  \"periodCount\": " + std::to_string(r.periodCount) + ",\n";
+    out += "  \"ratioIndex\": " + std::to_string(r.ratioIndex) + ",\n";
+    out += "  \"sector\": " + std::to_string(r.sector) + ",\n";
+    out += "  \"life\": " + std::to_string(r.life) + ",\n";
+    out += "  \"duration\": " + JsonFloats(r.duration) + ",\n";
+    out += "  \"torqueStart\": " + JsonFloats(r.torqueStart) + ",\n";
+    out += "  \"torqueEnd\": " + JsonFloats(r.torqueEnd) + ",\n";
+    out += "  \"speedStart\": " + JsonFloats(r.speedStart) + ",\n";
+    out += "  \"speedEnd\": " + JsonFloats(r.speedEnd) + ",\n";
+    out += std::string("  \"kind\": ") + (uniform ? "\"uniform\"" : "\"cycle\"") + "\n}\n";
+    Print(out);
+    return 0;
+}
+
+int Delete(const Options& options)
+{
+    // The flag is the confirmation: the record is read and removed under
+    // one lock, so it is the record K of this moment that goes.
+    SharedState.MenuMode = 3;
+    SharedState.RecordNumber = *options.record;
+    if (!storage::DeleteApplication()) {
+        PrintError("Not deleted: " + storage::LastDeletionFailure());
+        return kExitInputOutput;
+    }
+    Print("{\"deleted\": " + std::to_string(*options.record) + "}\n");
+    return 0;
+}
+
+} // namespace
+
+int runDataCommand(const QStringList& arguments)
+{
+#if defined(SIGXFSZ)
+    // Past a file size limit a write then fails with EFBIG, which is
+    // reported, instead of ending the process in the middle of a write.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+    // Our own messages in English; the system's reasons come as they are.
+    SharedState.CurrentLanguage = English;
+    const QString command = arguments.value(0);
+    try {
+        const Options options = Parse(arguments);
+        if (options.dataDir)
+            storage::SetDataDirectory(*options.dataDir);
+        if (command == QLatin1String("list"))
+            return List(options);
+        if (command == QLatin1String("show"))
+            return Show(options);
+        if (command == QLatin1String("delete"))
+            return Delete(options);
+        throw BadArguments{"unknown command: " + command.toStdString()};
+    } catch (const BadArguments& e) {
+        PrintError(e.text);
+        std::fputs(kUsage, stderr);
+        return kExitBadArguments;
+    } catch (const storage::RecordError& e) {
+        PrintError(e.what());
+        return kExitBadArguments;
+    } catch (const storage::StorageError& e) {
+        PrintError(e.what());
+        return kExitInputOutput;
+    }
+}
+
 } // namespace kalvent::cli

@@ -1,7 +1,93 @@
-#include <cstdio>
+// kalvent-cli: the sizing core and the data file from the command line.
 
-int main()
+#include "cli/DataCommands.h"
+#include "cli/SizingCommands.h"
+#include "storage/DataFile.h"
+
+#include <QCoreApplication>
+#include <QJsonObject>
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage:\n"
+    "  kalvent-cli rating  --size I --ratio R --shaft input|output --speed N\n"
+    "  kalvent-cli uniform --torque T --speed N --shaft input|output --ratio R\n"
+    "                      [--life H] [--sector S] [--lang fr|en]\n"
+    "  kalvent-cli cycle   --shaft input|output --ratio R [--life H] [--sector S]\n"
+    "                      [--lang fr|en] --period D,Ci,Cf,Vi,Vf [--period ...]\n"
+    "  kalvent-cli batch   (one JSON request per line on standard input)\n"
+    "  kalvent-cli list | show | delete ...\n"
+    "uniform and cycle also take --save --reference R --customer C [--data-dir DIR].\n"
+    "I: size index 0..10, R: nominal-ratio index 0..8; life 25000 h, sector 360 and\n"
+    "English unless given.\n";
+
+void refuse(const kalvent::cli::RequestError& e)
 {
-    std::puts("{}");
-    return 0;
+    const QString name = e.argument == QLatin1String("periods") ? QStringLiteral("--period")
+                         : e.argument == QLatin1String("usage") ||
+                                 e.argument == QLatin1String("command")
+                             ? QString()
+                             : QStringLiteral("--") + e.argument;
+    const QString line = name.isEmpty() ? e.reason : name + QStringLiteral(": ") + e.reason;
+    std::fprintf(stderr, "kalvent-cli: %s\n", line.toUtf8().constData());
+}
+
+// rating, uniform, cycle: each step on its own, so that later steps (the
+// printed sheets) can join after the save.
+int runSizingCommand(const QStringList& arguments)
+{
+    using namespace kalvent::cli;
+    try {
+        const SizingRequest request = ParseSizingArguments(arguments);
+        QJsonObject result = RunSizing(request);
+        if (request.save)
+            SaveSizedApplication(request, result);
+        const QByteArray json = CompactJson(result);
+        std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
+        std::fputc('\n', stdout);
+        return 0;
+    } catch (const RequestError& e) {
+        refuse(e);
+        return 2;
+    } catch (const kalvent::storage::StorageError& e) {
+        std::fprintf(stderr, "kalvent-cli: %s\n", e.what());
+        return 3;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty()) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const QString command = arguments.front();
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
+        command == QLatin1String("help")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (command == QLatin1String("list") || command == QLatin1String("show") ||
+        command == QLatin1String("delete"))
+        return kalvent::cli::runDataCommand(arguments);
+    if (command == QLatin1String("batch")) {
+        if (arguments.size() > 1) {
+            std::fprintf(stderr, "kalvent-cli: batch takes no arguments\n");
+            return 2;
+        }
+        std::ios::sync_with_stdio(false);
+        return kalvent::cli::RunBatch(std::cin, std::cout);
+    }
+    if (kalvent::cli::IsSizingCommand(command))
+        return runSizingCommand(arguments);
+    std::fprintf(stderr, "kalvent-cli: unknown command \"%s\"\n%s", command.toUtf8().constData(),
+                 kUsage);
+    return 2;
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <exception>
 
 namespace kalvent::platform {
 
@@ -10,9 +11,13 @@ namespace kalvent::platform {
 void reportError(const QString& text);
 
 // Runs `handler` as an event handler: an exception that escapes it ends it
-// and is shown by the generic error report; the program goes on.
-template <typename F>
-void guarded(F&& handler);
+// and is shown by the generic error report; the program goes on. Returns
+// false when the handler was ended by a failure.
+template <typename F> bool guarded(F&& handler);
+
+// The text the generic error report shows for the exception in flight
+// (what() of a std::exception, UTF-8); call only inside a catch block.
+QString currentFailureText();
 
 // The program's application object: an exception escaping any event
 // handler is caught in notify() and shown by the generic error report.
@@ -21,5 +26,16 @@ public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+template <typename F> bool guarded(F&& handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (...) {
+        reportError(currentFailureText());
+        return false;
+    }
+}
 
 } // namespace kalvent::platform

@@ -12,8 +12,8 @@ enum class Box { Standard, English, Plain, ErrorReport };
 struct BoxCall {
     Box box;
     QString text;
-    int kind = 0;          // MessageKind; -1 for the plain box
-    unsigned buttons = 0;  // MessageButton set; mbOK for the plain box
+    int kind = 0;         // MessageKind; -1 for the plain box
+    unsigned buttons = 0; // MessageButton set; mbOK for the plain box
 };
 
 // Tests script the answers of every box: when a script is installed, each
@@ -33,5 +33,13 @@ int systemMessageBox(const QString& title, int kind, const QString& text, unsign
                      const QString captions[4]);
 // The plain box: text and one OK button, no icon, titled with the program name.
 void systemPlainBox(const QString& text);
+
+// The window under a box becomes active again when the box closes. Every
+// box (the three message boxes and the generic error report) calls
+// boxClosed() once it is gone, scripted or shown; the start form installs
+// the hook and reactivates itself when no other window of the program is up
+// (modalDepth() == 0).
+void setBoxClosedHook(std::function<void()> hook);
+void boxClosed();
 
 } // namespace kalvent::platform

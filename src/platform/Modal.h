@@ -13,7 +13,11 @@ namespace kalvent::platform {
 using ModalHandler = std::function<int(QDialog&)>;
 
 int showModal(QDialog& window);
-void setModalHandler(ModalHandler handler);  // empty handler: exec() again
+void setModalHandler(ModalHandler handler); // empty handler: exec() again
 QStringList& shownWindows();
+
+// Number of windows currently up through showModal (0: only the main window
+// is up). A message box closed at depth 0 was shown over the start form.
+int modalDepth();
 
 } // namespace kalvent::platform

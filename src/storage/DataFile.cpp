@@ -1,20 +1,827 @@
 #include "storage/DataFile.h"
 
-// Stub until the data-file module lands.
+#include "core/SharedState.h"
+#include "storage/Windows1252.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <chrono>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace kalvent::storage {
 namespace {
-QString g_dir;
-[[noreturn]] void notYet() { throw StorageError("data file: not available yet"); }
+
+std::optional<QString> g_directory;  // set by SetDataDirectory
+int g_lockTimeoutMs = 3000;
+FaultHook g_faultHook;
+std::string g_lastDeletionFailure;
+
+// What this instance last read or listed of one record: an overwrite or a
+// deletion of that record goes ahead only while the file still holds these
+// bytes, so that a change made by another instance is never lost.
+struct Expectation {
+    bool valid = false;
+    std::int32_t record = 0;
+    RecordBytes bytes{};
+};
+Expectation g_expected;
+// The whole records of the last listing, for PickListed.
+std::vector<std::uint8_t> g_listed;
+
+// ---------------------------------------------------------------- texts
+
+bool English() { return SharedState.CurrentLanguage == kalvent::English; }
+
+std::string Text(const char* french, const char* english)
+{
+    return English() ? english : french;
+}
+
+std::string Native(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }
+
+std::string Reason(int error) { return std::strerror(error); }
+
+[[noreturn]] void Fail(const QString& path, const std::string& action, int error)
+{
+    throw StorageError(Native(path) + (English() ? ": " : " : ") + action +
+                       (English() ? ": " : " : ") + Reason(error));
+}
+
+std::string ActionOpen() { return Text("ouverture impossible", "cannot open"); }
+std::string ActionRead() { return Text("lecture impossible", "cannot read"); }
+std::string ActionCreate() { return Text("création impossible", "cannot create"); }
+std::string ActionWrite() { return Text("écriture impossible", "cannot write"); }
+std::string ActionSync() { return Text("synchronisation impossible", "cannot sync"); }
+std::string ActionClose() { return Text("fermeture impossible", "cannot close"); }
+
+void Fault(FaultPoint point)
+{
+    if (g_faultHook)
+        g_faultHook(point);
+}
+
+QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
+
+// ---------------------------------------------------------------- files
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
+    {
+        if (this != &other) {
+            if (m_fd >= 0)
+                ::close(m_fd);
+            m_fd = std::exchange(other.m_fd, -1);
+        }
+        return *this;
+    }
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // Closes and reports the result: a failed close can be the first sign
+    // of a lost write (NFS, quotas).
+    int close()
+    {
+        const int rc = ::close(m_fd);
+        m_fd = -1;
+        return rc;
+    }
+
+private:
+    int m_fd;
+};
+
+int OpenFile(const QString& path, int flags, mode_t mode = 0644)
+{
+    int fd;
+    do {
+        fd = ::open(Encoded(path).constData(), flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int SyncData(int fd)
+{
+#if defined(__APPLE__)
+    return ::fsync(fd);
+#else
+    return ::fdatasync(fd);
+#endif
+}
+
+// Writes every byte at `offset`; returns 0 or the errno of the failure.
+int WriteAll(int fd, const std::uint8_t* data, std::size_t size, off_t offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return ENOSPC;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+    return 0;
+}
+
+// Reads `size` bytes at `offset`; returns 0 or the errno of the failure. A
+// file that ends early (it cannot shrink while we hold the lock) is EIO.
+int ReadAll(int fd, std::uint8_t* data, std::size_t size, off_t offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, data, size, offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+    return 0;
+}
+
+off_t FileSize(int fd, const QString& path)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        Fail(path, ActionRead(), errno);
+    if (!S_ISREG(st.st_mode))
+        Fail(path, ActionOpen(), S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    return st.st_size;
+}
+
+std::size_t WholeRecords(off_t size) { return static_cast<std::size_t>(size) / kRecordSize; }
+
+// The whole records of an open data file, a partial tail left out.
+std::vector<std::uint8_t> ReadWholeRecords(int fd, const QString& path)
+{
+    const std::size_t n = WholeRecords(FileSize(fd, path));
+    std::vector<std::uint8_t> bytes(n * kRecordSize);
+    if (const int err = ReadAll(fd, bytes.data(), bytes.size(), 0))
+        Fail(path, ActionRead(), err);
+    return bytes;
+}
+
+FileDescriptor OpenExisting(const QString& path, int flags)
+{
+    FileDescriptor fd(OpenFile(path, flags));
+    if (!fd.valid())
+        Fail(path, ActionOpen(), errno);
+    return fd;
+}
+
+// Makes the latest rename or creation in the directory durable. File
+// systems that cannot sync a directory say so with EINVAL; that is no
+// failure of ours.
+int SyncDirectory(const QString& dir)
+{
+    FileDescriptor fd(OpenFile(dir, O_RDONLY | O_DIRECTORY));
+    if (!fd.valid())
+        return errno;
+    if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP)
+        return errno;
+    return 0;
+}
+
+// A failure while the replacement is prepared, before the rename: the data
+// file is untouched and the temporary file is gone.
+class ReplaceNotDone : public StorageError {
+public:
+    using StorageError::StorageError;
+};
+
+// Replaces the data file by `parts`, back to back, in one atomic rename:
+// there is always either the old or the new file, whole. On a failure
+// before the rename the temporary file is removed and ReplaceNotDone thrown.
+void ReplaceDataFile(std::initializer_list<std::span<const std::uint8_t>> parts, mode_t mode)
+{
+    const QString target = DataFilePath();
+    const QString temporary = TemporaryFilePath();
+    bool temporaryExists = false;
+    try {
+        FileDescriptor fd(OpenFile(temporary, O_WRONLY | O_CREAT | O_TRUNC, mode));
+        if (!fd.valid())
+            Fail(temporary, ActionCreate(), errno);
+        temporaryExists = true;
+        ::fchmod(fd.get(), mode);  // O_CREAT does not change a leftover file's mode
+        Fault(FaultPoint::TemporaryCreated);
+        off_t offset = 0;
+        for (const auto& part : parts) {
+            if (const int err = WriteAll(fd.get(), part.data(), part.size(), offset))
+                Fail(temporary, ActionWrite(), err);
+            offset += static_cast<off_t>(part.size());
+        }
+        Fault(FaultPoint::TemporaryWritten);
+        if (SyncData(fd.get()) != 0)
+            Fail(temporary, ActionSync(), errno);
+        if (fd.close() != 0)
+            Fail(temporary, ActionClose(), errno);
+        Fault(FaultPoint::TemporarySynced);
+        if (::rename(Encoded(temporary).constData(), Encoded(target).constData()) != 0)
+            Fail(target, Text("remplacement impossible", "cannot replace"), errno);
+    } catch (const StorageError& e) {
+        if (temporaryExists)
+            ::unlink(Encoded(temporary).constData());
+        throw ReplaceNotDone(e.what());
+    } catch (...) {
+        if (temporaryExists)
+            ::unlink(Encoded(temporary).constData());
+        throw;
+    }
+    Fault(FaultPoint::Renamed);
+    if (const int err = SyncDirectory(DataDirectory()))
+        Fail(DataDirectory(), ActionSync(), err);
+    Fault(FaultPoint::DirectorySynced);
+}
+
+mode_t ModeOf(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return 0644;
+    return st.st_mode & 07777;
+}
+
+// ---------------------------------------------------------------- lock
+
+// Exclusive use of the data file for the length of one operation: flock on
+// "KALVENT.lock" beside it. The system drops the lock when its process
+// ends, however it ends, so a crash never leaves the file busy; creating
+// the lock file needs no data block, so a full disk still reports the
+// reason of the write that fails. A QLockFile on the same path takes the
+// same flock and so excludes us too.
+//
+// The holder removes the lock file before it lets go; a waiter that then
+// gets the lock of a removed file tries again on the new one. A reader in
+// a directory that nobody can write into goes ahead without the lock:
+// nothing can change the file there.
+class DataLock {
+public:
+    enum Use { Reading, Writing };
+
+    explicit DataLock(Use use)
+    {
+        const QString path = LockFilePath();
+        const QByteArray name = Encoded(path);
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::milliseconds(g_lockTimeoutMs);
+        for (;;) {
+            FileDescriptor fd(OpenFile(path, O_RDWR | O_CREAT));
+            if (!fd.valid()) {
+                const int err = errno;
+                if (use == Reading && (err == EROFS || err == EACCES || err == EPERM || err == ENOENT))
+                    return;
+                Fail(path, Text("verrouillage impossible", "cannot lock"), err);
+            }
+            if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
+                struct stat held {};
+                struct stat named {};
+                if (::fstat(fd.get(), &held) == 0 && ::stat(name.constData(), &named) == 0 &&
+                    held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+                    m_fd = std::move(fd);
+                    m_name = name;
+                    return;
+                }
+                continue;  // the file was removed by its last holder
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                Fail(path, Text("verrouillage impossible", "cannot lock"), errno);
+            if (std::chrono::steady_clock::now() >= deadline)
+                throw StorageError(
+                    Native(DataFilePath()) +
+                    Text(" : fichier occupé par une autre instance du programme, réessayez",
+                         ": the file is busy, another instance of the program is using it; "
+                         "try again"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    DataLock(const DataLock&) = delete;
+    DataLock& operator=(const DataLock&) = delete;
+    ~DataLock()
+    {
+        if (m_fd.valid())
+            ::unlink(m_name.constData());
+    }
+
+private:
+    FileDescriptor m_fd;
+    QByteArray m_name;
+};
+
+// ---------------------------------------------------------------- records
+
+RecordBytes BytesAt(const std::vector<std::uint8_t>& file, std::size_t record)
+{
+    RecordBytes r{};
+    std::memcpy(r.data(), file.data() + record * kRecordSize, kRecordSize);
+    return r;
+}
+
+std::string Utf8(std::string_view windows1252)
+{
+    return FromWindows1252(windows1252).toStdString();
+}
+
+void CheckRecordNumber(std::int32_t record, std::size_t count)
+{
+    if (record >= 0 && static_cast<std::size_t>(record) < count)
+        return;
+    throw RecordError(Native(DataFilePath()) +
+                      (English() ? ": record " + std::to_string(record) +
+                                       " does not exist; the file holds " +
+                                       std::to_string(count) + " records"
+                                 : " : l'enregistrement " + std::to_string(record) +
+                                       " n'existe pas ; le fichier en contient " +
+                                       std::to_string(count)));
+}
+
+// Refuses to act on record `record` when it no longer holds what this
+// instance read or listed.
+void CheckUnchanged(std::int32_t record, const RecordBytes& stored)
+{
+    if (!g_expected.valid || g_expected.record != record || g_expected.bytes == stored)
+        return;
+    throw RecordError(
+        Native(DataFilePath()) +
+        (English() ? ": record " + std::to_string(record) +
+                         " was changed by another instance of the program since it was read; "
+                         "list the applications again. Nothing was changed."
+                   : " : l'enregistrement " + std::to_string(record) +
+                         " a été modifié par une autre instance du programme depuis sa "
+                         "lecture ; affichez de nouveau la liste. Rien n'a été modifié."));
+}
+
+void Expect(std::int32_t record, const RecordBytes& bytes)
+{
+    g_expected.valid = true;
+    g_expected.record = record;
+    g_expected.bytes = bytes;
+}
+
+void ForgetReadState()
+{
+    g_expected = Expectation{};
+    g_listed.clear();
+    g_listed.shrink_to_fit();
+}
+
+// Creates the file when missing; the lock is held and the directory exists.
+void EnsureFileLocked()
+{
+    const QString path = DataFilePath();
+    FileDescriptor fd(OpenFile(path, O_RDWR));
+    if (!fd.valid()) {
+        if (errno != ENOENT)
+            Fail(path, ActionOpen(), errno);
+        fd = FileDescriptor(OpenFile(path, O_RDWR | O_CREAT | O_EXCL));
+        if (!fd.valid())
+            Fail(path, ActionCreate(), errno);
+        if (const int err = SyncDirectory(DataDirectory()))
+            Fail(DataDirectory(), ActionSync(), err);
+    }
+    if (fd.close() != 0)
+        Fail(path, ActionClose(), errno);
+    // A save or a deletion that was interrupted before its rename leaves
+    // its temporary file; the data file is whole either way.
+    if (::unlink(Encoded(TemporaryFilePath()).constData()) != 0 && errno != ENOENT)
+        Fail(TemporaryFilePath(), Text("suppression impossible", "cannot remove"), errno);
+}
+
+void MakeDirectory()
+{
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(Encoded(DataDirectory()).toStdString()),
+                                        ec);
+    if (ec)
+        Fail(DataDirectory(), Text("création du répertoire impossible", "cannot create the directory"),
+             ec.value());
+}
+
+// ---------------------------------------------------------------- sorting
+
+// An entry's comparison key, computed once: up to 30 bytes, zero-padded,
+// with the first 8 as a big-endian number so that most comparisons are one
+// integer comparison.
+struct SortItem {
+    std::uint64_t head;
+    std::uint8_t length;
+    std::uint8_t key[kTextCapacity + 1];
+    std::int32_t position;
+};
+
+std::uint64_t HeadOf(const std::uint8_t* key)
+{
+    std::uint64_t h = 0;
+    for (int i = 0; i < 8; ++i)
+        h = (h << 8) | key[i];
+    return h;
+}
+
+SortItem ReferenceKey(std::string_view text, std::int32_t position)
+{
+    SortItem item{};
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && static_cast<std::uint8_t>(text[begin]) <= 32)
+        ++begin;
+    while (end > begin && static_cast<std::uint8_t>(text[end - 1]) <= 32)
+        --end;
+    for (std::size_t i = begin; i < end; ++i) {
+        auto c = static_cast<std::uint8_t>(text[i]);
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<std::uint8_t>(c - 'A' + 'a');
+        item.key[i - begin] = c;
+    }
+    item.length = static_cast<std::uint8_t>(end - begin);
+    item.head = HeadOf(item.key);
+    item.position = position;
+    return item;
+}
+
+SortItem CustomerKey(std::string_view text, std::int32_t position)
+{
+    SortItem item{};
+    std::memcpy(item.key, text.data(), text.size());
+    item.length = static_cast<std::uint8_t>(text.size());
+    item.head = HeadOf(item.key);
+    item.position = position;
+    return item;
+}
+
+// By reference: the keys cut to the shorter length, compared as unsigned
+// bytes; a key equals every key that begins with it.
+bool ReferenceGreater(const SortItem& a, const SortItem& b)
+{
+    const unsigned m = std::min(a.length, b.length);
+    if (m >= 8) {
+        if (a.head != b.head)
+            return a.head > b.head;
+        return std::memcmp(a.key + 8, b.key + 8, m - 8) > 0;
+    }
+    const std::uint64_t mask = m == 0 ? 0 : ~std::uint64_t{0} << (64 - 8 * m);
+    return (a.head & mask) > (b.head & mask);
+}
+
+// By customer: unsigned bytes, the shorter of a prefix pair is smaller.
+// The zero padding keeps the head comparison exact: where one text has
+// ended, its 0 is below or equal to the other's byte.
+bool CustomerGreater(const SortItem& a, const SortItem& b)
+{
+    if (a.head != b.head)
+        return a.head > b.head;
+    const unsigned m = std::min(a.length, b.length);
+    if (m > 8) {
+        const int c = std::memcmp(a.key + 8, b.key + 8, m - 8);
+        if (c != 0)
+            return c > 0;
+    }
+    return a.length > b.length;
+}
+
+// Shell's sort with the gaps n/2, n/4, ..., 1: the order of entries whose
+// keys compare equal is the one this exact procedure leaves.
+template <typename Greater> void ShellSort(std::vector<SortItem>& items, Greater greater)
+{
+    const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(items.size());
+    for (std::ptrdiff_t gap = n / 2; gap > 0; gap /= 2) {
+        for (std::ptrdiff_t j = 0; j + gap < n; ++j) {
+            for (std::ptrdiff_t k = j; k >= 0 && greater(items[k], items[k + gap]); k -= gap)
+                std::swap(items[k], items[k + gap]);
+        }
+    }
+}
+
+std::string_view TextAt(const std::uint8_t* record, std::size_t at)
+{
+    const std::size_t length = std::min<std::size_t>(record[at], kTextCapacity);
+    return {reinterpret_cast<const char*>(record + at + 1), length};
+}
+
+constexpr std::size_t kReferenceAt = 0;
+constexpr std::size_t kCustomerAt = 31;
+
 } // namespace
-QString DataDirectory() { return g_dir; }
-void SetDataDirectory(const QString& dir) { g_dir = dir; }
-QString DataFilePath() { return g_dir + QStringLiteral("/KALVENT.Dat"); }
-QString TemporaryFilePath() { return g_dir + QStringLiteral("/Provis.Dat"); }
-void EnsureDataFile() {}
-void SaveApplication() { notYet(); }
-int ListApplications(int) { notYet(); }
-void PickListed(int) {}
-bool ReadApplication() { notYet(); }
-void ReadForDeletion() { notYet(); }
-bool DeleteApplication() { notYet(); }
+
+// ---------------------------------------------------------------- directory
+
+QString DefaultDataDirectory()
+{
+#if defined(Q_OS_WIN)
+    return QStringLiteral("c:\\VRQL");
+#else
+    // A relative XDG_DATA_HOME is invalid and ignored, as the base
+    // directory convention asks.
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return xdg + QStringLiteral("/VRQL");
+    return QDir::homePath() + QStringLiteral("/.local/share/VRQL");
+#endif
+}
+
+QString DataDirectory() { return g_directory ? *g_directory : DefaultDataDirectory(); }
+
+void SetDataDirectory(const QString& dir)
+{
+    g_directory = dir;
+    ForgetReadState();
+}
+
+QString DataFilePath() { return DataDirectory() + QStringLiteral("/KALVENT.Dat"); }
+QString TemporaryFilePath() { return DataDirectory() + QStringLiteral("/Provis.Dat"); }
+QString LockFilePath() { return DataDirectory() + QStringLiteral("/KALVENT.lock"); }
+
+void SetLockTimeout(int milliseconds) { g_lockTimeoutMs = std::max(0, milliseconds); }
+
+void SetFaultHook(FaultHook hook) { g_faultHook = std::move(hook); }
+
+// ---------------------------------------------------------------- operations
+
+void EnsureDataFile()
+{
+    MakeDirectory();
+    DataLock lock(DataLock::Writing);
+    EnsureFileLocked();
+}
+
+void SaveApplication()
+{
+    MakeDirectory();
+    DataLock lock(DataLock::Writing);
+    EnsureFileLocked();
+    Fault(FaultPoint::LockTaken);
+
+    const QString path = DataFilePath();
+    const RecordBytes record = EncodeRecord(SharedState.CurrentApplication);
+    FileDescriptor fd = OpenExisting(path, O_RDWR);
+    const off_t size = FileSize(fd.get(), path);
+    const std::size_t count = WholeRecords(size);
+    std::int32_t target = SharedState.RecordNumber;
+    if (SharedState.MenuMode == 1)
+        target = static_cast<std::int32_t>(count);
+    else if (target != static_cast<std::int32_t>(count))
+        CheckRecordNumber(target, count);
+
+    const auto at = static_cast<std::size_t>(target);
+    if (at == count && static_cast<off_t>(count * kRecordSize) == size) {
+        // Appending past the end: a crash can at most leave a partial tail,
+        // which readers ignore. A failed write or sync cuts the file back.
+        const off_t end = static_cast<off_t>(count * kRecordSize);
+        const auto undo = [&](int err) {
+            while (::ftruncate(fd.get(), end) != 0 && errno == EINTR) {
+            }
+            Fail(path, ActionWrite(), err);
+        };
+        if (const int err = WriteAll(fd.get(), record.data(), record.size(), end))
+            undo(err);
+        try {
+            Fault(FaultPoint::Appended);
+        } catch (...) {
+            while (::ftruncate(fd.get(), end) != 0 && errno == EINTR) {
+            }
+            throw;
+        }
+        if (SyncData(fd.get()) != 0)
+            undo(errno);
+        if (fd.close() != 0)
+            Fail(path, ActionClose(), errno);
+        Fault(FaultPoint::AppendSynced);
+    } else {
+        // In place, or after a partial tail: the whole file is replaced, so
+        // that it is never half old and half new.
+        const std::vector<std::uint8_t> file = ReadWholeRecords(fd.get(), path);
+        if (at < count)
+            CheckUnchanged(target, BytesAt(file, at));
+        const mode_t mode = ModeOf(fd.get());
+        fd.close();
+        const std::span<const std::uint8_t> all(file);
+        const std::size_t cut = at * kRecordSize;
+        const std::size_t resume = std::min(file.size(), cut + kRecordSize);
+        try {
+            ReplaceDataFile({all.subspan(0, cut), std::span<const std::uint8_t>(record),
+                             all.subspan(resume)},
+                            mode);
+        } catch (const ReplaceNotDone& e) {
+            throw StorageError(e.what());
+        }
+    }
+
+    SharedState.RecordNumber = target;
+    Expect(target, record);
+    if (!g_listed.empty() && at * kRecordSize + kRecordSize <= g_listed.size())
+        std::memcpy(g_listed.data() + at * kRecordSize, record.data(), kRecordSize);
+    SharedState.Modified = false;
+}
+
+int ListApplications(int order)
+{
+    std::vector<std::uint8_t> file;
+    {
+        DataLock lock(DataLock::Reading);
+        const FileDescriptor fd = OpenExisting(DataFilePath(), O_RDONLY);
+        file = ReadWholeRecords(fd.get(), DataFilePath());
+    }
+    const std::size_t n = file.size() / kRecordSize;
+    auto& index = SharedState.BrowserIndex;
+    if (n == 0) {
+        index.clear();
+        ForgetReadState();
+        return 0;
+    }
+
+    std::vector<SortItem> items;
+    items.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::uint8_t* r = file.data() + k * kRecordSize;
+        const auto position = static_cast<std::int32_t>(k);
+        items.push_back(order == 1 ? CustomerKey(TextAt(r, kCustomerAt), position)
+                                   : ReferenceKey(TextAt(r, kReferenceAt), position));
+    }
+    if (order == 1)
+        ShellSort(items, CustomerGreater);
+    else
+        ShellSort(items, ReferenceGreater);
+
+    index.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t* r = file.data() + static_cast<std::size_t>(items[i].position) * kRecordSize;
+        BrowserEntry& e = index[i];
+        e.reference.assign(TextAt(r, kReferenceAt));
+        e.customer.assign(TextAt(r, kCustomerAt));
+        e.position = items[i].position;
+    }
+    // Every record has passed through the working copy; the last one stays.
+    SharedState.CurrentApplication =
+        DecodeRecord(std::span<const std::uint8_t>(file).subspan((n - 1) * kRecordSize));
+    SharedState.RecordNumber = index[0].position;
+    g_listed = std::move(file);
+    Expect(SharedState.RecordNumber,
+           BytesAt(g_listed, static_cast<std::size_t>(SharedState.RecordNumber)));
+    return static_cast<int>(n);
+}
+
+void PickListed(int row)
+{
+    const auto& index = SharedState.BrowserIndex;
+    if (row < 1 || static_cast<std::size_t>(row) > index.size())
+        return;
+    const std::int32_t position = index[static_cast<std::size_t>(row - 1)].position;
+    SharedState.RecordNumber = position;
+    if (static_cast<std::size_t>(position + 1) * kRecordSize <= g_listed.size())
+        Expect(position, BytesAt(g_listed, static_cast<std::size_t>(position)));
+    else
+        g_expected = Expectation{};
+}
+
+namespace {
+
+// Record RecordNumber as stored, checked against what was listed or read.
+RecordBytes ReadCurrentRecord()
+{
+    DataLock lock(DataLock::Reading);
+    const QString path = DataFilePath();
+    const FileDescriptor fd = OpenExisting(path, O_RDONLY);
+    const std::int32_t record = SharedState.RecordNumber;
+    CheckRecordNumber(record, WholeRecords(FileSize(fd.get(), path)));
+    RecordBytes bytes{};
+    if (const int err = ReadAll(fd.get(), bytes.data(), bytes.size(),
+                                static_cast<off_t>(record) * static_cast<off_t>(kRecordSize)))
+        Fail(path, ActionRead(), err);
+    CheckUnchanged(record, bytes);
+    return bytes;
+}
+
+} // namespace
+
+bool ReadApplication()
+{
+    const RecordBytes bytes = ReadCurrentRecord();
+    const std::int32_t record = SharedState.RecordNumber;
+    const ApplicationRecord application = DecodeRecord(bytes);
+    if (const auto damage = RecordDamage(application)) {
+        throw RecordError(Native(DataFilePath()) +
+                          (English() ? ": record " + std::to_string(record) +
+                                           " is damaged and cannot be opened (" + *damage + ")"
+                                     : " : l'enregistrement " + std::to_string(record) +
+                                           " est endommagé et ne peut pas être ouvert (" +
+                                           *damage + ")"));
+    }
+    SharedState.CurrentApplication = application;
+    SharedState.Reference = Utf8(application.reference.view());
+    SharedState.Customer = Utf8(application.customer.view());
+    SharedState.CycleReferenceShaft = application.referenceShaft == 1 ? 1 : 0;
+    Expect(record, bytes);
+    return application.isUniform();
+}
+
+void ReadForDeletion()
+{
+    const RecordBytes bytes = ReadCurrentRecord();
+    SharedState.CurrentApplication = DecodeRecord(bytes);
+    Expect(SharedState.RecordNumber, bytes);
+}
+
+bool DeleteApplication()
+{
+    g_lastDeletionFailure.clear();
+    const std::int32_t record = SharedState.RecordNumber;
+    std::optional<DataLock> lock;
+    std::vector<std::uint8_t> file;
+    mode_t mode = 0644;
+    try {
+        lock.emplace(DataLock::Writing);
+        Fault(FaultPoint::LockTaken);
+        const QString path = DataFilePath();
+        FileDescriptor fd = OpenExisting(path, O_RDONLY);
+        file = ReadWholeRecords(fd.get(), path);
+        mode = ModeOf(fd.get());
+        fd.close();
+    } catch (const RecordError&) {
+        throw;
+    } catch (const StorageError& e) {
+        g_lastDeletionFailure = e.what();
+        return false;
+    }
+    const std::size_t n = file.size() / kRecordSize;
+    CheckRecordNumber(record, n);
+    const auto at = static_cast<std::size_t>(record);
+    CheckUnchanged(record, BytesAt(file, at));
+
+    // Every record has passed through the working copy; the last one stays.
+    SharedState.CurrentApplication =
+        DecodeRecord(std::span<const std::uint8_t>(file).subspan((n - 1) * kRecordSize));
+
+    const std::span<const std::uint8_t> all(file);
+    try {
+        ReplaceDataFile({all.subspan(0, at * kRecordSize), all.subspan((at + 1) * kRecordSize)},
+                        mode);
+    } catch (const ReplaceNotDone& e) {
+        g_lastDeletionFailure = e.what();
+        return false;
+    }
+    // Positions after the deleted record have moved: list again.
+    ForgetReadState();
+    return true;
+}
+
+std::string LastDeletionFailure() { return g_lastDeletionFailure; }
+
+std::optional<std::string> RecordDamage(const ApplicationRecord& r)
+{
+    if (r.reference.length > kTextCapacity)
+        return "reference length = " + std::to_string(r.reference.length);
+    if (r.customer.length > kTextCapacity)
+        return "customer length = " + std::to_string(r.customer.length);
+    if (r.referenceShaft > 1)
+        return "referenceShaft = " + std::to_string(r.referenceShaft);
+    if (r.periodCount < 1 || r.periodCount > kMaxPeriods)
+        return "periodCount = " + std::to_string(r.periodCount);
+    if (r.ratioIndex >= kRatioCount)
+        return "ratioIndex = " + std::to_string(r.ratioIndex);
+    return std::nullopt;
+}
+
+std::vector<RecordBytes> ReadAllRecords()
+{
+    std::vector<std::uint8_t> file;
+    {
+        DataLock lock(DataLock::Reading);
+        const FileDescriptor fd = OpenExisting(DataFilePath(), O_RDONLY);
+        file = ReadWholeRecords(fd.get(), DataFilePath());
+    }
+    std::vector<RecordBytes> records(file.size() / kRecordSize);
+    for (std::size_t k = 0; k < records.size(); ++k)
+        records[k] = BytesAt(file, k);
+    return records;
+}
+
 } // namespace kalvent::storage

@@ -1,11 +1,63 @@
 #include "storage/Windows1252.h"
 
-// Stub (Latin-1 only) until the text module lands.
+#include <array>
+#include <cstdint>
+
 namespace kalvent::storage {
+namespace {
+
+// Code points of the bytes 0x80..0x9F. The five bytes that Windows-1252
+// leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) keep the C1 code point of
+// the same value, so that every byte survives a decode and an encode.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80..87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88..8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90..97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98..9F
+};
+
+// The byte of a character, or -1 when Windows-1252 has none.
+int ByteOf(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+        if (kHighControls[i] == c)
+            return static_cast<int>(0x80 + i);
+    }
+    return -1;
+}
+
+} // namespace
+
 QString FromWindows1252(std::string_view bytes)
 {
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QString text;
+    text.reserve(static_cast<qsizetype>(bytes.size()));
+    for (const char ch : bytes) {
+        const auto b = static_cast<std::uint8_t>(ch);
+        if (b >= 0x80 && b <= 0x9F)
+            text.append(QChar(kHighControls[b - 0x80]));
+        else
+            text.append(QChar(static_cast<char16_t>(b)));
+    }
+    return text;
 }
-std::string ToWindows1252(const QString& text) { return text.toLatin1().toStdString(); }
-bool IsStorable(QChar c) { return c.unicode() < 256; }
+
+std::string ToWindows1252(const QString& text)
+{
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (const QChar c : text) {
+        const int b = ByteOf(c.unicode());
+        bytes.push_back(b < 0 ? '?' : static_cast<char>(static_cast<std::uint8_t>(b)));
+    }
+    return bytes;
+}
+
+bool IsStorable(QChar c)
+{
+    return ByteOf(c.unicode()) >= 0;
+}
+
 } // namespace kalvent::storage

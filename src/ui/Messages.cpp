@@ -1,8 +1,84 @@
 #include "ui/Messages.h"
 
-// Stub until the message dialogs land.
+#include "core/SharedState.h"
+#include "core/Types.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Modal.h"
+#include "ui/FichMDGBCode.h"
+
 namespace kalvent::ui {
-int StandardMessageBox(const QString&, int, unsigned) { return 1; }
-int EnglishMessageDlg(const QString&, int, unsigned) { return 1; }
-void PlainMessage(const QString&) {}
+namespace {
+
+QString FrenchTitle(int kind)
+{
+    switch (kind) {
+    case mtWarning:
+        return QStringLiteral("Avertissement");
+    case mtError:
+        return QStringLiteral("Erreur");
+    case mtInformation:
+        return QStringLiteral("Information");
+    case mtConfirmation:
+        return QStringLiteral("Confirmation");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+int StandardMessageBox(const QString& text, int kind, unsigned buttons)
+{
+    int result = 0;
+    if (platform::hasBoxScript()) {
+        result = platform::scriptedAnswer({platform::Box::Standard, text, kind, buttons});
+    } else {
+        const QString captions[4] = {QStringLiteral("&Oui"), QStringLiteral("&Non"),
+                                     QStringLiteral("OK"), QStringLiteral("Annuler")};
+        result = platform::systemMessageBox(FrenchTitle(kind), kind, text, buttons, captions);
+    }
+    platform::boxClosed();
+    return result;
+}
+
+int EnglishMessageDlg(const QString& text, int kind, unsigned buttons)
+{
+    MessageDialogState& state = SharedState.MessageDialog;
+    state.text = text.toStdString();
+    for (std::string& caption : state.captions)
+        caption.clear();
+    if (buttons & mbYes) {
+        state.captions[0] = "Yes";
+        state.captions[1] = "No";
+        if (buttons & mbCancel)
+            state.captions[2] = "Cancel";
+    } else if (buttons & mbOK) {
+        state.captions[0] = "OK";
+        if (buttons & mbCancel)
+            state.captions[1] = "Cancel";
+    }
+    state.result = mrCancel;
+
+    if (platform::hasBoxScript()) {
+        const int answer = platform::scriptedAnswer({platform::Box::English, text, kind, buttons});
+        state.result = static_cast<std::uint8_t>(answer);
+    } else {
+        TFichMDGB& dialog = FichMDGB();
+        dialog.setWindowTitle(EnglishTitle(kind));
+        dialog.FichMDGBActivate();
+        platform::showModal(dialog);
+    }
+    platform::boxClosed();
+    return state.result;
+}
+
+void PlainMessage(const QString& text)
+{
+    if (platform::hasBoxScript())
+        platform::scriptedAnswer({platform::Box::Plain, text, -1, mbOK});
+    else
+        platform::systemPlainBox(text);
+    platform::boxClosed();
+}
+
 } // namespace kalvent::ui

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace kalvent::charts {
+
+// The efficiency page of a proposal: the sheet header, the proposal's type
+// and exact ratio, the explanation and the efficiency curves. Prints one
+// document on platform::currentPrinter().
+void PrintEfficiencyPage(const QString& typeText, const QString& exactRatioText, float leadAngle,
+                         float slidingFactor);
+
+// The cycle page: the sheet header, the table of the load cycle and its
+// diagram. Prints one document on platform::currentPrinter().
+void PrintCyclePage();
+
+} // namespace kalvent::charts

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "platform/Canvas.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class QAction;
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QRadioButton;
+class QToolBar;
+class QToolButton;
+
+namespace kalvent::charts {
+
+// Direct (worm driving) and inverse (wheel driving) efficiency, fractions.
+struct Efficiency {
+    float direct = 0;
+    float inverse = 0;
+};
+
+// The friction law at input speed n (rpm) for lead angle γ (rad) and
+// sliding factor k: v = n·k, μ = 0.136 / (1 + √(v / 0.29)), φ = atan μ,
+// direct tan γ / tan(γ + φ), inverse tan(γ − φ) / tan γ; every stored
+// step rounded to 32 bits.
+Efficiency EfficiencyLaw(int speed, float leadAngle, float slidingFactor);
+
+// End of the speed axis in rpm: 6000 from a motor speed of 3500 rpm up,
+// 3000 below.
+int SpeedScaleMax(float motorSpeed);
+
+// The efficiency chart in pixels of the efficiency window's paint box, for
+// the given proposal; speed scale from SharedState.MotorSpeed, titles in
+// SharedState.CurrentLanguage. Texts are drawn in the window font on
+// `background`; the pen is black, or `background` when erasing.
+void PaintEfficiencyCurves(platform::Canvas& canvas, bool erase, float leadAngle,
+                           float slidingFactor, const QColor& background);
+
+// The efficiency chart in millimetres from the reference point (X0, Y0) on
+// a page of sx × sy pixels per millimetre: 181 mm wide, 100 % 18 mm below
+// Y0 and 0 % 95 mm below it. Sets the font to 8 points "Ms sans Serif";
+// leaves the pen as it is.
+void DrawEfficiencyCurves(platform::Canvas& canvas, float X0, float Y0, float leadAngle, float sx,
+                          float sy, float slidingFactor);
+// The same on the current page of platform::currentPrinter().
+void DrawEfficiencyCurves(float X0, float Y0, float leadAngle, float sx, float sy,
+                          float slidingFactor);
+
+// The proposal the efficiency window shows and prints; kept for the whole
+// run. Its sliding factor is SharedState.ShownSlidingFactor.
+extern float ShownLeadAngle;
+extern QString ShownTypeText;
+extern QString ShownExactRatioText;
+
+// Which entry window opens the efficiency window: the radio items differ.
+enum class EfficiencyOpener { UniformLoad, LoadCycle };
+
+class TRENDEM;
+
+namespace detail {
+class EfficiencyPaintBox;
+}
+
+// The efficiency window.
+class TRENDEM : public QDialog {
+    Q_OBJECT
+public:
+    explicit TRENDEM(QWidget* parent = nullptr);
+
+    // Sets every text of the window for SharedState.CurrentLanguage.
+    void SetTexts(EfficiencyOpener opener);
+
+    // What the paint box draws at each repaint: the shown proposal's chart
+    // when there is no alternative, or once the user has picked one;
+    // nothing before a pick.
+    void RENDEMPaint(platform::Canvas& canvas);
+    // The chart of the shown proposal is (re)drawn in the paint event; with
+    // erase the old chart goes because the paint box is cleared first.
+    void PaintEfficiencyCurves(bool erase);
+
+    // Selected item of RGSolution, -1 for none.
+    int RGSolutionItemIndex() const;
+    // Selects an item from code; like a click, runs RGSolutionClick.
+    void SetRGSolutionItemIndex(int index);
+    // Index into ImageList1 of the image TBImprim shows.
+    int TBImprimImageIndex() const { return m_imageIndex; }
+    // Whether the paint box shows a chart at present.
+    bool ChartShown() const;
+
+    QWidget* Client = nullptr; // the client area under the menu bar
+    QToolBar* ToolBar1 = nullptr;
+    QList<QImage> ImageList1;
+    QToolButton* TBImprim = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QGroupBox* RGSolution = nullptr;
+    QRadioButton* RGSolutionItems[2] = {nullptr, nullptr};
+    QButtonGroup* RGSolutionGroup = nullptr;
+    QWidget* PB = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* Fichier1 = nullptr;
+    QAction* Fermer = nullptr;
+    QAction* Imprimer = nullptr;
+
+public slots:
+    void RENDEMActivate();
+    void RGSolutionClick();
+    void ImprimerClick();
+    void TBImprimClick();
+    void FermerClick();
+
+private:
+    void setImage(int index);
+    void setPrinting(bool enabled);
+    void placeLabel(QLabel* label, int left, int top);
+
+    int m_imageIndex = 1;
+    bool m_picked = false;
+};
+
+// Sets the window's texts for the opener and the language, runs its
+// activation and shows it modally; returns the modal result.
+int OpenEfficiencyWindow(TRENDEM& window, EfficiencyOpener opener);
+
+} // namespace kalvent::charts

@@ -1,0 +1,318 @@
+#include "charts/SheetHeader.h"
+
+#include "core/Numbers.h"
+#include "core/SharedState.h"
+#include "platform/ErrorReport.h"
+#include "platform/Fonts.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Settings.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <cstdlib>
+
+namespace kalvent::charts {
+
+using platform::Canvas;
+using platform::fsBold;
+using platform::fsItalic;
+using platform::fsRegular;
+
+PageScales ScalesOfPage(int widthPixels, int heightPixels)
+{
+    return {static_cast<float>(widthPixels / 210.0), static_cast<float>(heightPixels / 297.0)};
+}
+
+PageScales ScalesOfPage(const platform::Printer& printer)
+{
+    return ScalesOfPage(printer.pageWidth(), printer.pageHeight());
+}
+
+int MmToPixels(double mm, float scale)
+{
+    return RoundToInt(mm * static_cast<double>(scale));
+}
+
+int FontPixelHeight(const Canvas& canvas)
+{
+    return std::abs(canvas.font().height);
+}
+
+bool IsLargeSize(const QString& sizeText)
+{
+    return sizeText.trimmed().toInt() >= 125;
+}
+
+void PrintSheetHeader(Canvas& canvas, int pageWidth, const QString& titleSuffix, bool largePicture,
+                      float scaleX, float scaleY)
+{
+    const bool french = SharedState.CurrentLanguage == French;
+    const int ppi = canvas.pixelsPerInch();
+    const auto X = [scaleX](double mm) { return MmToPixels(mm, scaleX); };
+    const auto Y = [scaleY](double mm) { return MmToPixels(mm, scaleY); };
+    const auto F = [ppi](int points) { return platform::FontHeightForSize(points, ppi); };
+
+    // The maker's lines, regular and black whatever the page carried before.
+    canvas.setFontFace(QStringLiteral("Times New Roman"));
+    canvas.setFontSize(12);
+    canvas.setFontStyle(fsRegular);
+    canvas.setFontColor(Qt::black);
+    const double lineMarks[3] = {10, 15, 20};
+    for (int line = 1; line <= 3; ++line) {
+        const QString text = platform::MakerHeaderLine(line);
+        const int x = RoundToInt((pageWidth - canvas.textWidth(text)) / 2.0);
+        canvas.textOut(x, Y(lineMarks[line - 1]) + F(12), text);
+    }
+
+    canvas.setFontFace(QStringLiteral("Arial Black"));
+    canvas.setFontSize(20);
+    canvas.setFontStyle(fsBold | fsItalic);
+    canvas.setFontColor(QColor(255, 0, 0));
+    canvas.textOut(X(french ? 53 : 57), Y(33) + F(20), QStringLiteral("KALVENT"));
+
+    canvas.setFontSize(16);
+    canvas.setFontStyle(fsRegular);
+    canvas.setFontColor(Qt::black);
+    canvas.textOut(X(french ? 99 : 103), Y(33) + F(16),
+                   french ? QStringLiteral("servo-réducteurs de précision")
+                          : QStringLiteral("precision servo gearheads"));
+
+    canvas.setFontSize(14);
+    canvas.textOut(X(french ? 83 : 76), Y(41) + F(14),
+                   (french ? QStringLiteral("FEUILLE D'APPLICATION ")
+                           : QStringLiteral("APPLICATION SIZING SHEET ")) +
+                       titleSuffix);
+
+    const auto labelAndValue = [&](double mark, const QString& label, double valueX,
+                                   const std::string& value) {
+        canvas.setFontStyle(fsRegular);
+        canvas.setFontColor(Qt::black);
+        canvas.textOut(X(french ? 53 : 57), Y(mark) + F(14), label);
+        canvas.setFontStyle(fsItalic);
+        canvas.setFontColor(QColor(0, 0, 255));
+        if (!value.empty())
+            canvas.textOut(X(valueX), Y(mark) + F(14), QString::fromStdString(value));
+    };
+    canvas.setFontFace(QStringLiteral("Times New Roman"));
+    labelAndValue(54, french ? QStringLiteral("Client :") : QStringLiteral("Customer :"),
+                  french ? 72 : 84, SharedState.Customer);
+    labelAndValue(64,
+                  french ? QStringLiteral("Application référence :")
+                         : QStringLiteral("Application reference :"),
+                  french ? 103 : 107, SharedState.Reference);
+    canvas.setFontColor(Qt::black);
+
+    // Image2 holds the large sizes' picture, Image3 the small sizes'.
+    QImage& picture = platform::SheetPicture();
+    picture = platform::ProductPicture(largePicture ? 2 : 3);
+    // The picture's box is measured on the horizontal scale in both
+    // directions: 40 mm wide and 3560 / 97 mm high.
+    const int left = X(7);
+    const int top = MmToPixels(20, scaleX);
+    const int right = left + X(40);
+    const int bottom = top + MmToPixels(36.701030927835, scaleX);
+    canvas.stretchDraw(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), picture);
+}
+
+void PrintSheetHeader(const QString& titleSuffix, bool largePicture, float scaleX, float scaleY)
+{
+    platform::Printer& printer = platform::currentPrinter();
+    PrintSheetHeader(printer.canvas(), printer.pageWidth(), titleSuffix, largePicture, scaleX,
+                     scaleY);
+}
+
+// ---------------------------------------------------------------------------
+
+PdfFilesPrinter::PdfFilesPrinter(std::function<QString(int)> nameOfDocument)
+    : m_nameOfDocument(std::move(nameOfDocument)),
+      m_metrics(std::make_unique<platform::QtPrinter>(QString()))
+{
+}
+
+PdfFilesPrinter::~PdfFilesPrinter() = default;
+
+void PdfFilesPrinter::beginDoc()
+{
+    if (printing())
+        throw platform::PrinterError("Printing is already in progress");
+    const QString name = m_nameOfDocument(static_cast<int>(m_files.size()) + 1);
+    m_document = std::make_unique<platform::QtPrinter>(name);
+    m_files.append(name);
+    m_document->beginDoc();
+}
+
+void PdfFilesPrinter::newPage()
+{
+    if (m_document)
+        m_document->newPage();
+}
+
+void PdfFilesPrinter::endDoc()
+{
+    if (m_document)
+        m_document->endDoc();
+}
+
+bool PdfFilesPrinter::printing() const
+{
+    return m_document && m_document->printing();
+}
+
+int PdfFilesPrinter::pageWidth() const
+{
+    return (m_document ? *m_document : *m_metrics).pageWidth();
+}
+
+int PdfFilesPrinter::pageHeight() const
+{
+    return (m_document ? *m_document : *m_metrics).pageHeight();
+}
+
+int PdfFilesPrinter::pixelsPerInch() const
+{
+    return (m_document ? *m_document : *m_metrics).pixelsPerInch();
+}
+
+Canvas& PdfFilesPrinter::canvas()
+{
+    return (m_document ? *m_document : *m_metrics).canvas();
+}
+
+QPrinter* PdfFilesPrinter::qprinter()
+{
+    return (m_document ? *m_document : *m_metrics).qprinter();
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+QString g_printFolder;
+
+// A file name made of the date and time only, never of typed text, and not
+// yet taken in `folder`.
+QString DatedFileName(const QString& folder)
+{
+    QDir().mkpath(folder);
+    const QString stem =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    const QDir dir(folder);
+    QString name = dir.filePath(stem + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = dir.filePath(stem + QStringLiteral("_%1.pdf").arg(n));
+    return name;
+}
+
+PdfFilesPrinter& PrintFolderPrinter()
+{
+    static PdfFilesPrinter printer([](int) { return DatedFileName(g_printFolder); });
+    return printer;
+}
+
+// The program's default printer falls back to PDF files that it names
+// itself when the system has no printer; those are the documents that go to
+// the print folder instead.
+bool IsDefaultPrinterWithoutSystemPrinter(platform::Printer& printer)
+{
+    auto* qt = dynamic_cast<platform::QtPrinter*>(&printer);
+    if (qt == nullptr || qt->target() != platform::QtPrinter::Target::PdfFile)
+        return false;
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        return false;
+    const QString name = qt->outputFileName();
+    static const QRegularExpression autoName(QStringLiteral("^KALVENT-\\d{8}-\\d{6}(-\\d+)?\\.pdf$"));
+    return name.isEmpty() || autoName.match(QFileInfo(name).fileName()).hasMatch();
+}
+
+// A PDF that was cut short (a full disk) lacks its end-of-file marker.
+bool PdfIsComplete(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return false;
+    const qint64 tail = std::min<qint64>(file.size(), 64);
+    file.seek(file.size() - tail);
+    return file.read(tail).contains("%%EOF");
+}
+
+void AnnounceFile(const QString& fileName)
+{
+    const QString text =
+        SharedState.CurrentLanguage == French
+            ? QStringLiteral("Aucune imprimante n'est installée : le document est enregistré "
+                             "dans le fichier\n%1")
+                  .arg(QDir::toNativeSeparators(fileName))
+            : QStringLiteral("No printer is installed: the document was saved to the file\n%1")
+                  .arg(QDir::toNativeSeparators(fileName));
+    if (platform::hasBoxScript())
+        platform::scriptedAnswer({platform::Box::Plain, text, -1, mbOK});
+    else
+        platform::systemPlainBox(text);
+    platform::boxClosed();
+}
+
+} // namespace
+
+void SetPrintFolder(const QString& folder)
+{
+    g_printFolder = folder;
+}
+
+QString PrintFolder()
+{
+    return g_printFolder;
+}
+
+platform::Printer& SheetPrinter()
+{
+    platform::Printer& printer = platform::currentPrinter();
+    if (!g_printFolder.isEmpty() && IsDefaultPrinterWithoutSystemPrinter(printer))
+        return PrintFolderPrinter();
+    return printer;
+}
+
+bool PrintDocument(platform::Printer& printer,
+                   const std::function<void(Canvas&, int pageWidth)>& drawPage)
+{
+    try {
+        printer.beginDoc();
+    } catch (...) {
+        platform::reportError(platform::currentFailureText());
+        return false;
+    }
+    try {
+        drawPage(printer.canvas(), printer.pageWidth());
+    } catch (...) {
+        printer.endDoc();
+        platform::reportError(platform::currentFailureText());
+        return false;
+    }
+    printer.endDoc();
+
+    QPrinter* qprinter = printer.qprinter();
+    if (qprinter == nullptr)
+        return true;
+    if (qprinter->printerState() == QPrinter::Error) {
+        platform::reportError(QStringLiteral("The printer failed; the document was not printed."));
+        return false;
+    }
+    if (qprinter->outputFormat() == QPrinter::PdfFormat) {
+        const QString file = qprinter->outputFileName();
+        if (!PdfIsComplete(file)) {
+            platform::reportError(
+                QStringLiteral("The document could not be written completely to %1.")
+                    .arg(QDir::toNativeSeparators(file)));
+            return false;
+        }
+        if (&printer == &PrintFolderPrinter())
+            AnnounceFile(file);
+    }
+    return true;
+}
+
+} // namespace kalvent::charts

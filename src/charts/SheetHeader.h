@@ -1,0 +1,99 @@
+#pragma once
+
+#include "platform/Canvas.h"
+#include "platform/Printer.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace kalvent::charts {
+
+// Pixels per millimetre of a printable area taken as a page of 210 × 297 mm:
+// width / 210 across and height / 297 down, each kept as a 32-bit float.
+struct PageScales {
+    float sx = 0;
+    float sy = 0;
+};
+PageScales ScalesOfPage(int widthPixels, int heightPixels);
+PageScales ScalesOfPage(const platform::Printer& printer);
+
+// A position of `mm` millimetres in pixels: round(mm × scale), halves to
+// even, computed in double from the 32-bit scale.
+int MmToPixels(double mm, float scale);
+
+// Magnitude of the pixel height of the canvas's font as currently set: the
+// H by which a text whose bottom lies at a mark is raised to its top.
+int FontPixelHeight(const platform::Canvas& canvas);
+
+// True when a size text names a size printed with the large product
+// picture: its integer value is 125 or more ("110" small, "125" large).
+bool IsLargeSize(const QString& sizeText);
+
+// The header every printed page begins with: the maker's three lines
+// centred on a page `pageWidth` pixels wide, the product name with its
+// subtitle, the sheet title followed by `titleSuffix`, the customer and the
+// reference of SharedState, and the product picture (the large sizes' one
+// when `largePicture`) stretched into the top-left corner. Leaves the font
+// "Times New Roman" 14 points, italic, black.
+void PrintSheetHeader(platform::Canvas& canvas, int pageWidth, const QString& titleSuffix,
+                      bool largePicture, float scaleX, float scaleY);
+// The same on the current page of platform::currentPrinter().
+void PrintSheetHeader(const QString& titleSuffix, bool largePicture, float scaleX, float scaleY);
+
+// A printer that writes each document to a PDF file of its own, A4 without
+// margins, named by `nameOfDocument` (called with 1 for the first document,
+// 2 for the second, ...) when the document begins.
+class PdfFilesPrinter : public platform::Printer {
+public:
+    explicit PdfFilesPrinter(std::function<QString(int)> nameOfDocument);
+    ~PdfFilesPrinter() override;
+
+    void beginDoc() override;
+    void newPage() override;
+    void endDoc() override;
+    bool printing() const override;
+
+    int pageWidth() const override;
+    int pageHeight() const override;
+    int pixelsPerInch() const override;
+
+    platform::Canvas& canvas() override;
+    // The printer of the document in progress or of the last one ended.
+    QPrinter* qprinter() override;
+
+    // The files of the documents begun, in order.
+    const QStringList& files() const { return m_files; }
+
+private:
+    std::function<QString(int)> m_nameOfDocument;
+    std::unique_ptr<platform::QtPrinter> m_metrics;
+    std::unique_ptr<platform::QtPrinter> m_document;
+    QStringList m_files;
+};
+
+// Where the sheets go on a system without any printer: each document
+// becomes a PDF file in this folder, named after the date and time it was
+// printed. The program sets it at start to the "Prints" folder beside its
+// data file; empty (the default) leaves such documents to the printer's own
+// fallback.
+void SetPrintFolder(const QString& folder);
+QString PrintFolder();
+
+// The printer the sheets and printouts go to: platform::currentPrinter(),
+// except that on a system without printers, when the current printer is
+// the program's default one, documents are written to files in
+// PrintFolder() instead.
+platform::Printer& SheetPrinter();
+
+// One print document of one page on `printer`: begins it, draws the page
+// with `drawPage(canvas, pageWidth)`, ends it. A printer that fails (the
+// document cannot begin, the file cannot be written completely) or a
+// failure while drawing is shown by the generic error report, and false is
+// returned. When the document went to a file of the print folder, a plain
+// message names the file.
+bool PrintDocument(platform::Printer& printer,
+                   const std::function<void(platform::Canvas&, int pageWidth)>& drawPage);
+
+} // namespace kalvent::charts

@@ -1,0 +1,531 @@
+#include "cli/SizingCommands.h"
+
+#include "cli/NumberText.h"
+#include "core/Catalogue.h"
+#include "core/Selection.h"
+#include "core/SharedState.h"
+#include "storage/DataFile.h"
+#include "storage/Windows1252.h"
+
+#include <QCommandLineParser>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <cmath>
+#include <istream>
+#include <limits>
+#include <ostream>
+#include <string>
+
+namespace kalvent::cli {
+
+RequestError::RequestError(const QString& argument, const QString& reason)
+    : std::runtime_error((argument + QStringLiteral(": ") + reason).toStdString()),
+      argument(argument), reason(reason)
+{
+}
+
+namespace {
+
+// The lowest life the entry windows accept, hours.
+constexpr std::int32_t kMinimumLife = 25000;
+// The highest input-shaft speed a load cycle may reach, rpm.
+constexpr double kMaxInputSpeed = 6000.0;
+
+const char* const kPeriodColumns[5] = {"D", "Ci", "Cf", "Vi", "Vf"};
+
+struct Keys {
+    QStringList required;
+    QStringList optional;
+};
+
+Keys keysOf(SizingKind kind)
+{
+    switch (kind) {
+    case SizingKind::Rating:
+        return {{"size", "ratio", "shaft", "speed"}, {"lang"}};
+    case SizingKind::Uniform:
+        return {{"torque", "speed", "shaft", "ratio"}, {"life", "sector", "lang"}};
+    case SizingKind::Cycle:
+        return {{"shaft", "ratio", "periods"}, {"life", "sector", "lang"}};
+    }
+    return {};
+}
+
+SizingKind kindOf(const QString& command)
+{
+    if (command == QLatin1String("rating"))
+        return SizingKind::Rating;
+    if (command == QLatin1String("uniform"))
+        return SizingKind::Uniform;
+    if (command == QLatin1String("cycle"))
+        return SizingKind::Cycle;
+    throw RequestError(QStringLiteral("command"),
+                       QStringLiteral("unknown command \"%1\"; use rating, uniform or cycle")
+                           .arg(command));
+}
+
+QString textOf(const QJsonValue& v)
+{
+    return v.isString() ? v.toString() : QString();
+}
+
+// A decimal number by the rules of the entry fields, or a JSON number.
+float decimalValue(const QString& key, const QJsonValue& v, const QString& what = QString())
+{
+    const QString prefix = what.isEmpty() ? QString() : what + QStringLiteral(": ");
+    if (v.isDouble()) {
+        const double d = v.toDouble();
+        const float f = static_cast<float>(d);
+        if (!std::isfinite(d) || std::isinf(f))
+            throw RequestError(key, prefix + QStringLiteral("beyond the 32-bit float range"));
+        return f;
+    }
+    if (!v.isString())
+        throw RequestError(key, prefix + QStringLiteral("must be a number"));
+    const QString text = v.toString();
+    if (text.isEmpty())
+        throw RequestError(key, prefix + QStringLiteral("not specified"));
+    bool beyond = false;
+    const std::optional<float> f = ParseDecimalText(text, &beyond);
+    if (!f)
+        throw RequestError(key, prefix + (beyond ? QStringLiteral("\"%1\" is beyond the 32-bit "
+                                                                  "float range")
+                                                 : QStringLiteral("\"%1\" is not a number: only "
+                                                                  "digits, one decimal point "
+                                                                  "\".\", a leading sign and an "
+                                                                  "exponent are accepted"))
+                                             .arg(text));
+    return *f;
+}
+
+std::int32_t wholeValue(const QString& key, const QJsonValue& v)
+{
+    if (v.isDouble()) {
+        const double d = v.toDouble();
+        if (!(d == std::floor(d)) || d < std::numeric_limits<std::int32_t>::min() ||
+            d > std::numeric_limits<std::int32_t>::max())
+            throw RequestError(key, QStringLiteral("must be a whole number"));
+        return static_cast<std::int32_t>(d);
+    }
+    if (!v.isString())
+        throw RequestError(key, QStringLiteral("must be a whole number"));
+    const QString text = v.toString();
+    if (text.isEmpty())
+        throw RequestError(key, QStringLiteral("not specified"));
+    const std::optional<std::int32_t> n = ParseWholeText(text);
+    if (!n)
+        throw RequestError(key, QStringLiteral("\"%1\" is not a whole number: digits only")
+                                    .arg(text));
+    return *n;
+}
+
+int indexValue(const QString& key, const QJsonValue& v, int count)
+{
+    const QString text = textOf(v).trimmed();
+    if (v.isString() && (text.isEmpty() || text == QLatin1String("-")))
+        throw RequestError(key, QStringLiteral("not specified"));
+    const std::int32_t n = wholeValue(key, v);
+    if (n < 0 || n >= count)
+        throw RequestError(key, QStringLiteral("must be an index from 0 to %1").arg(count - 1));
+    return n;
+}
+
+ReferenceShaft shaftValue(const QJsonValue& v)
+{
+    const QString s = textOf(v);
+    if (s == QLatin1String("input"))
+        return InputShaft;
+    if (s == QLatin1String("output"))
+        return OutputShaft;
+    throw RequestError(QStringLiteral("shaft"), QStringLiteral("must be input or output"));
+}
+
+Language languageValue(const QJsonValue& v)
+{
+    const QString s = textOf(v);
+    if (s == QLatin1String("fr"))
+        return French;
+    if (s == QLatin1String("en"))
+        return English;
+    throw RequestError(QStringLiteral("lang"), QStringLiteral("must be fr or en"));
+}
+
+std::vector<PeriodEntry> periodsValue(const QJsonValue& v)
+{
+    const QString key = QStringLiteral("periods");
+    if (!v.isArray())
+        throw RequestError(key, QStringLiteral("must be a list of periods [D, Ci, Cf, Vi, Vf]"));
+    const QJsonArray rows = v.toArray();
+    if (rows.isEmpty())
+        throw RequestError(key, QStringLiteral("at least one period is needed"));
+    if (rows.size() > kMaxPeriods)
+        throw RequestError(key, QStringLiteral("at most %1 periods").arg(kMaxPeriods));
+    std::vector<PeriodEntry> periods;
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        const QString name = QStringLiteral("period %1").arg(row + 1);
+        const QJsonArray cells = rows.at(row).toArray();
+        if (!rows.at(row).isArray() || cells.size() != 5)
+            throw RequestError(key, name + QStringLiteral(": needs five values D,Ci,Cf,Vi,Vf"));
+        float values[5];
+        for (qsizetype c = 0; c < 5; ++c)
+            values[c] = decimalValue(key, cells.at(c),
+                                     name + QStringLiteral(", ") +
+                                         QLatin1String(kPeriodColumns[c]));
+        periods.push_back({values[0], values[1], values[2], values[3], values[4]});
+    }
+    return periods;
+}
+
+// The checks of the entry windows' OK, in the windows' order.
+void checkRequest(const SizingRequest& r)
+{
+    const auto checkLife = [&r] {
+        if (r.life < kMinimumLife)
+            throw RequestError(QStringLiteral("life"),
+                               QStringLiteral("the minimum life is 25000 hours"));
+    };
+    const auto checkSector = [&r] {
+        if (r.sector <= 0 || r.sector > 360)
+            throw RequestError(QStringLiteral("sector"),
+                               QStringLiteral("the sector must be > 0 and <= 360 degrees"));
+    };
+    switch (r.kind) {
+    case SizingKind::Rating:
+        return;
+    case SizingKind::Uniform:
+        if (r.torque == 0.0f)
+            throw RequestError(QStringLiteral("torque"), QStringLiteral("must not be zero"));
+        if (r.speed == 0.0f)
+            throw RequestError(QStringLiteral("speed"), QStringLiteral("must not be zero"));
+        checkSector();
+        checkLife();
+        return;
+    case SizingKind::Cycle: {
+        const QString key = QStringLiteral("periods");
+        for (std::size_t i = 0; i < r.periods.size(); ++i) {
+            if (r.periods[i].duration == 0.0f)
+                throw RequestError(key, QStringLiteral("period %1, D: the duration cannot be zero")
+                                            .arg(i + 1));
+        }
+        checkLife();
+        checkSector();
+        // Speeds referred to the input shaft: on the output shaft they are
+        // multiplied by the nominal ratio value.
+        const double toInput =
+            r.shaft == InputShaft ? 1.0 : static_cast<double>(NominalRatioValue(r.ratioIndex));
+        for (std::size_t i = 0; i < r.periods.size(); ++i) {
+            const PeriodEntry& p = r.periods[i];
+            const char* column = nullptr;
+            if (std::fabs(static_cast<double>(p.speedStart)) * toInput > kMaxInputSpeed)
+                column = "Vi";
+            else if (std::fabs(static_cast<double>(p.speedEnd)) * toInput > kMaxInputSpeed)
+                column = "Vf";
+            if (column)
+                throw RequestError(key, QStringLiteral("period %1, %2: the maximum input-shaft "
+                                                       "speed is 6000 rpm")
+                                            .arg(i + 1)
+                                            .arg(QLatin1String(column)));
+        }
+        return;
+    }
+    }
+}
+
+// Builds a request from its values by key (texts from the command line,
+// texts or numbers from a batch line).
+SizingRequest buildRequest(SizingKind kind, const QJsonObject& fields)
+{
+    const Keys keys = keysOf(kind);
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        if (!keys.required.contains(it.key()) && !keys.optional.contains(it.key()))
+            throw RequestError(it.key(), QStringLiteral("not an option of this command"));
+    }
+    for (const QString& k : keys.required) {
+        if (!fields.contains(k))
+            throw RequestError(k, QStringLiteral("missing"));
+    }
+
+    SizingRequest r;
+    r.kind = kind;
+    r.ratioIndex = indexValue(QStringLiteral("ratio"), fields.value("ratio"), kRatioCount);
+    r.shaft = shaftValue(fields.value("shaft"));
+    if (fields.contains("lang"))
+        r.language = languageValue(fields.value("lang"));
+    if (fields.contains("life"))
+        r.life = wholeValue(QStringLiteral("life"), fields.value("life"));
+    if (fields.contains("sector"))
+        r.sector = wholeValue(QStringLiteral("sector"), fields.value("sector"));
+    switch (kind) {
+    case SizingKind::Rating:
+        r.size = indexValue(QStringLiteral("size"), fields.value("size"), kSizeCount);
+        r.speed = decimalValue(QStringLiteral("speed"), fields.value("speed"));
+        break;
+    case SizingKind::Uniform:
+        r.torque = decimalValue(QStringLiteral("torque"), fields.value("torque"));
+        r.speed = decimalValue(QStringLiteral("speed"), fields.value("speed"));
+        break;
+    case SizingKind::Cycle:
+        r.periods = periodsValue(fields.value("periods"));
+        break;
+    }
+    checkRequest(r);
+    return r;
+}
+
+QJsonValue floatValue(float f)
+{
+    // The double equal to the float: read back and rounded to 32 bits it is
+    // the stored value, bit for bit.
+    return QJsonValue(static_cast<double>(f));
+}
+
+QJsonObject proposalJson(const SelectionResult& p)
+{
+    QJsonObject o;
+    o["found"] = p.found;
+    o["size"] = p.size;
+    o["sizeLabel"] = QString::fromStdString(p.sizeLabel);
+    o["exactRatioText"] = QString::fromStdString(p.exactRatioText);
+    o["lifeText"] = QString::fromStdString(p.lifeText);
+    o["efficiencyText"] = QString::fromStdString(p.efficiencyText);
+    o["leadAngle"] = floatValue(p.leadAngle);
+    o["slidingFactor"] = floatValue(p.slidingFactor);
+    return o;
+}
+
+void checkStorable(const QString& key, const QString& text)
+{
+    for (QChar c : text) {
+        if (!storage::IsStorable(c))
+            throw RequestError(key, QStringLiteral("the character \"%1\" cannot be stored").arg(c));
+    }
+}
+
+void usageError(const QString& text)
+{
+    throw RequestError(QStringLiteral("usage"), text);
+}
+
+} // namespace
+
+bool IsSizingCommand(const QString& command)
+{
+    return command == QLatin1String("rating") || command == QLatin1String("uniform") ||
+           command == QLatin1String("cycle");
+}
+
+SizingRequest ParseSizingArguments(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        usageError(QStringLiteral("no command"));
+    const SizingKind kind = kindOf(arguments.front());
+    const Keys keys = keysOf(kind);
+    const bool saving = kind != SizingKind::Rating;
+
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    QStringList valueOptions = keys.required + keys.optional;
+    valueOptions.replaceInStrings(QStringLiteral("periods"), QStringLiteral("period"));
+    if (saving)
+        valueOptions << QStringLiteral("reference") << QStringLiteral("customer")
+                     << QStringLiteral("data-dir");
+    for (const QString& name : valueOptions)
+        parser.addOption(QCommandLineOption(name, name, QStringLiteral("value")));
+    if (saving)
+        parser.addOption(QCommandLineOption(QStringLiteral("save")));
+
+    QStringList argv = arguments;
+    argv.front() = QStringLiteral("kalvent-cli");
+    if (!parser.parse(argv))
+        usageError(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        usageError(QStringLiteral("unexpected argument \"%1\"")
+                       .arg(parser.positionalArguments().front()));
+
+    QJsonObject fields;
+    for (const QString& name : valueOptions) {
+        const QStringList values = parser.values(name);
+        if (values.isEmpty())
+            continue;
+        if (name == QLatin1String("period")) {
+            QJsonArray rows;
+            for (const QString& v : values)
+                rows.append(QJsonArray::fromStringList(v.split(QLatin1Char(','))));
+            fields["periods"] = rows;
+            continue;
+        }
+        if (values.size() > 1)
+            throw RequestError(name, QStringLiteral("given more than once"));
+        if (name == QLatin1String("reference") || name == QLatin1String("customer") ||
+            name == QLatin1String("data-dir"))
+            continue;
+        fields[name] = values.front();
+    }
+    SizingRequest r = buildRequest(kind, fields);
+
+    if (saving) {
+        r.save = parser.isSet(QStringLiteral("save"));
+        for (const char* name : {"reference", "customer", "data-dir"}) {
+            const QString option = QLatin1String(name);
+            if (parser.isSet(option) && !r.save)
+                throw RequestError(option, QStringLiteral("only with --save"));
+        }
+        r.reference = parser.value(QStringLiteral("reference"));
+        r.customer = parser.value(QStringLiteral("customer"));
+        r.dataDirectory = parser.value(QStringLiteral("data-dir"));
+        if (r.save) {
+            checkStorable(QStringLiteral("reference"), r.reference);
+            checkStorable(QStringLiteral("customer"), r.customer);
+            if (r.reference.isEmpty() && r.customer.isEmpty())
+                throw RequestError(QStringLiteral("reference"),
+                                   QStringLiteral("a reference or a customer name is needed to "
+                                                  "save, for later identification"));
+            if (parser.isSet(QStringLiteral("data-dir")) && r.dataDirectory.isEmpty())
+                throw RequestError(QStringLiteral("data-dir"), QStringLiteral("not specified"));
+        }
+    }
+    return r;
+}
+
+SizingRequest ParseSizingRequest(const QJsonObject& request)
+{
+    const QJsonValue command = request.value("command");
+    if (!command.isString())
+        throw RequestError(QStringLiteral("command"), QStringLiteral("missing"));
+    QJsonObject fields = request;
+    fields.remove(QStringLiteral("command"));
+    return buildRequest(kindOf(command.toString()), fields);
+}
+
+QJsonObject RunSizing(const SizingRequest& r)
+{
+    SharedState = SharedStateData{};
+    SharedState.CurrentLanguage = r.language;
+    ApplicationRecord& app = SharedState.CurrentApplication;
+    app.life = r.life;
+    app.sector = r.sector;
+
+    QJsonObject out;
+    switch (r.kind) {
+    case SizingKind::Rating: {
+        // The rating depends on the speed's magnitude, not its direction.
+        const Rating rating = LookupRating(r.size, r.ratioIndex, r.shaft, std::fabs(r.speed));
+        out["ratedTorque"] = floatValue(rating.ratedTorque);
+        out["maxTorque"] = rating.maxTorque;
+        out["wormThreads"] = rating.wormThreads;
+        out["wheelTeeth"] = rating.wheelTeeth;
+        out["leadAngle"] = floatValue(rating.leadAngle);
+        out["slidingFactor"] = floatValue(rating.slidingFactor);
+        out["efficiency"] = floatValue(rating.efficiency);
+        out["startEfficiency"] = floatValue(rating.startEfficiency);
+        return out;
+    }
+    case SizingKind::Uniform: {
+        const std::string notice = SelectUniformLoad(r.torque, r.speed, r.shaft, r.ratioIndex);
+        out["main"] = proposalJson(SharedState.Main);
+        out["alternative"] = proposalJson(SharedState.Alternative);
+        out["motorSpeed"] = floatValue(SharedState.MotorSpeed);
+        out["notice"] = QString::fromStdString(notice);
+        return out;
+    }
+    case SizingKind::Cycle: {
+        const int n = static_cast<int>(r.periods.size());
+        app.periodCount = static_cast<std::uint8_t>(n);
+        for (int i = 0; i < n; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            app.duration[k] = r.periods[k].duration;
+            app.torqueStart[k] = r.periods[k].torqueStart;
+            app.torqueEnd[k] = r.periods[k].torqueEnd;
+            app.speedStart[k] = r.periods[k].speedStart;
+            app.speedEnd[k] = r.periods[k].speedEnd;
+        }
+        SharedState.CycleReferenceShaft = r.shaft == InputShaft ? 1 : 0;
+        const LoadCycleOutcome outcome = SelectLoadCycle(n, r.ratioIndex);
+        out["outcome"] = outcome.noLoad ? QStringLiteral("noLoad") : QStringLiteral("sized");
+        if (!outcome.noLoad) {
+            out["main"] = proposalJson(SharedState.Main);
+            out["alternative"] = proposalJson(SharedState.Alternative);
+        }
+        out["motorSpeed"] = floatValue(SharedState.MotorSpeed);
+        out["notice"] = QString::fromStdString(outcome.notice);
+        out["equivalentSpeed"] = floatValue(outcome.equivalentSpeed);
+        out["equivalentTorque"] = floatValue(outcome.equivalentTorque);
+        out["peakTorque"] = floatValue(outcome.peakTorque);
+        out["pieces"] = outcome.pieces;
+        return out;
+    }
+    }
+    return out;
+}
+
+void SaveSizedApplication(const SizingRequest& r, QJsonObject& result)
+{
+    if (r.kind == SizingKind::Rating)
+        throw RequestError(QStringLiteral("save"), QStringLiteral("a rating is not saved"));
+    // The load-cycle window saves only after an OK that found a main
+    // proposal.
+    if (r.kind == SizingKind::Cycle && !SharedState.Main.found)
+        throw RequestError(QStringLiteral("save"),
+                           QStringLiteral("only a cycle with a main proposal is saved"));
+
+    SharedState.Reference = CutTo30(r.reference.toStdString());
+    SharedState.Customer = CutTo30(r.customer.toStdString());
+    ApplicationRecord& app = SharedState.CurrentApplication;
+    app.reference.assign(storage::ToWindows1252(r.reference.left(kTextCapacity)));
+    app.customer.assign(storage::ToWindows1252(r.customer.left(kTextCapacity)));
+    app.referenceShaft = r.shaft == InputShaft ? 1 : 0;
+    app.ratioIndex = static_cast<std::uint8_t>(r.ratioIndex);
+    if (r.kind == SizingKind::Uniform) {
+        // A uniform application is one period of 1 s at constant torque
+        // and speed; the other periods are zero.
+        app.periodCount = 1;
+        app.duration.fill(0.0f);
+        app.torqueStart.fill(0.0f);
+        app.torqueEnd.fill(0.0f);
+        app.speedStart.fill(0.0f);
+        app.speedEnd.fill(0.0f);
+        app.duration[0] = 1.0f;
+        app.torqueStart[0] = app.torqueEnd[0] = r.torque;
+        app.speedStart[0] = app.speedEnd[0] = r.speed;
+    }
+    SharedState.MenuMode = 1;
+    if (!r.dataDirectory.isEmpty())
+        storage::SetDataDirectory(r.dataDirectory);
+    storage::EnsureDataFile();
+    storage::SaveApplication();
+    result["recordNumber"] = SharedState.RecordNumber;
+}
+
+QByteArray CompactJson(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+int RunBatch(std::istream& in, std::ostream& out)
+{
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        QJsonObject result;
+        try {
+            QJsonParseError error{};
+            const QJsonDocument doc = QJsonDocument::fromJson(
+                QByteArray(line.data(), static_cast<qsizetype>(line.size())), &error);
+            if (error.error != QJsonParseError::NoError || !doc.isObject())
+                throw RequestError(QStringLiteral("request"),
+                                   error.error != QJsonParseError::NoError
+                                       ? QStringLiteral("not JSON: ") + error.errorString()
+                                       : QStringLiteral("must be a JSON object"));
+            result = RunSizing(ParseSizingRequest(doc.object()));
+        } catch (const std::exception& e) {
+            result = QJsonObject{{QStringLiteral("error"), QString::fromUtf8(e.what())}};
+        }
+        out << CompactJson(result).toStdString() << '\n';
+        out.flush();
+    }
+    return 0;
+}
+
+} // namespace kalvent::cli

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/Types.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <iosfwd>
+#include <stdexcept>
+#include <vector>
+
+namespace kalvent::cli {
+
+enum class SizingKind { Rating, Uniform, Cycle };
+
+// One period of a cycle as typed: D (s), Ci, Cf (Nm), Vi, Vf (rpm).
+struct PeriodEntry {
+    float duration = 0;
+    float torqueStart = 0;
+    float torqueEnd = 0;
+    float speedStart = 0;
+    float speedEnd = 0;
+};
+
+// A checked sizing request, from the command line or from one batch line.
+struct SizingRequest {
+    SizingKind kind = SizingKind::Rating;
+    int size = 0;       // rating only, 0..10
+    int ratioIndex = 0; // 0..8
+    ReferenceShaft shaft = OutputShaft;
+    float speed = 0;  // rating and uniform, rpm
+    float torque = 0; // uniform, Nm
+    std::int32_t life = 25000;
+    std::int32_t sector = 360;
+    Language language = English;
+    std::vector<PeriodEntry> periods; // cycle, 1..14
+
+    // Saving the application after sizing (uniform and cycle).
+    bool save = false;
+    QString reference;
+    QString customer;
+    QString dataDirectory; // empty: storage's own fixed directory
+};
+
+// A refused request: `argument` is the option or key at fault, without
+// dashes ("torque", "period"); `reason` says what is wrong with it.
+class RequestError : public std::runtime_error {
+public:
+    RequestError(const QString& argument, const QString& reason);
+    QString argument;
+    QString reason;
+};
+
+// rating, uniform and cycle.
+bool IsSizingCommand(const QString& command);
+
+// arguments[0] is the command, the rest its options. Applies the checks of
+// the entry windows' OK. Throws RequestError.
+SizingRequest ParseSizingArguments(const QStringList& arguments);
+// One batch request {"command": ..., options by name, "periods": [[...]]}.
+// Throws RequestError.
+SizingRequest ParseSizingRequest(const QJsonObject& request);
+
+// Sizes the request from a fresh SharedState and returns its JSON result.
+// SharedState is left as the sizing left it, for the steps that follow.
+QJsonObject RunSizing(const SizingRequest& request);
+
+// After RunSizing: fills SharedState.CurrentApplication as the entry window
+// saves it and appends it to the data file; adds "recordNumber" to result.
+// Throws RequestError (nothing to save) or storage::StorageError.
+void SaveSizedApplication(const SizingRequest& request, QJsonObject& result);
+
+// kalvent-cli batch: one JSON request per input line, one JSON result (or
+// {"error": ...}) per output line, in order. Returns the exit code.
+int RunBatch(std::istream& in, std::ostream& out);
+
+// One JSON object on one line.
+QByteArray CompactJson(const QJsonObject& object);
+
+} // namespace kalvent::cli

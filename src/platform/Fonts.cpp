@@ -1,0 +1,60 @@
+#include "platform/Fonts.h"
+
+#include "core/Numbers.h"
+
+#include <cstdlib>
+
+namespace kalvent::platform {
+
+QString MappedFamily(const QString& face)
+{
+    const QString key = face.trimmed().toLower();
+    if (key == QLatin1String("ms sans serif") || key == QLatin1String("arial") ||
+        key == QLatin1String("ms shell dlg") || key == QLatin1String("ms shell dlg 2"))
+        return QStringLiteral("Liberation Sans");
+    if (key == QLatin1String("times new roman"))
+        return QStringLiteral("Liberation Serif");
+    if (key == QLatin1String("arial black"))
+        return QStringLiteral("DejaVu Sans");
+    if (key == QLatin1String("courier new"))
+        return QStringLiteral("Liberation Mono");
+    return face;
+}
+
+bool IsHeavyFace(const QString& face)
+{
+    return face.trimmed().compare(QLatin1String("arial black"), Qt::CaseInsensitive) == 0;
+}
+
+int FontHeightForSize(int points, int pixelsPerInch)
+{
+    return -RoundToInt(static_cast<double>(points) * pixelsPerInch / 72.0);
+}
+
+int FontSizeForHeight(int height, int pixelsPerInch)
+{
+    if (pixelsPerInch <= 0)
+        return 0;
+    return RoundToInt(std::abs(static_cast<double>(height)) * 72.0 / pixelsPerInch);
+}
+
+QFont ToQFont(const Font& font, int pixelsPerInch)
+{
+    QFont qfont(MappedFamily(font.face));
+    qfont.setStyleHint(font.face.contains(QLatin1String("Times"), Qt::CaseInsensitive)
+                           ? QFont::Serif
+                           : QFont::SansSerif);
+    int pixels = std::abs(font.height);
+    if (pixels == 0)
+        pixels = std::abs(FontHeightForSize(font.size, pixelsPerInch));
+    qfont.setPixelSize(pixels > 0 ? pixels : 1);
+    if (IsHeavyFace(font.face))
+        qfont.setWeight(QFont::Black);
+    else
+        qfont.setWeight((font.style & fsBold) ? QFont::Bold : QFont::Normal);
+    qfont.setItalic((font.style & fsItalic) != 0);
+    qfont.setUnderline((font.style & fsUnderline) != 0);
+    return qfont;
+}
+
+} // namespace kalvent::platform

@@ -1,0 +1,108 @@
+#include "platform/PainterCanvas.h"
+
+#include "platform/Fonts.h"
+
+#include <QFontMetrics>
+#include <QPaintDevice>
+
+namespace kalvent::platform {
+
+PainterCanvas::PainterCanvas(QPainter& painter, int pixelsPerInch) : m_painter(painter)
+{
+    m_ppi = pixelsPerInch;
+    if (m_ppi <= 0 && painter.device() != nullptr)
+        m_ppi = painter.device()->logicalDpiY();
+    if (m_ppi <= 0)
+        m_ppi = 96;
+    m_font.height = FontHeightForSize(m_font.size, m_ppi);
+    applyFont();
+}
+
+void PainterCanvas::setFont(const Font& font)
+{
+    m_font = font;
+    if (m_font.height == 0)
+        m_font.height = FontHeightForSize(m_font.size, m_ppi);
+    applyFont();
+}
+
+void PainterCanvas::setFontSize(int points)
+{
+    m_font.size = points;
+    m_font.height = FontHeightForSize(points, m_ppi);
+    applyFont();
+}
+
+void PainterCanvas::setFontHeight(int pixels)
+{
+    m_font.height = pixels;
+    m_font.size = FontSizeForHeight(pixels, m_ppi);
+    applyFont();
+}
+
+void PainterCanvas::setFontFace(const QString& face)
+{
+    m_font.face = face;
+    applyFont();
+}
+
+void PainterCanvas::setFontStyle(unsigned style)
+{
+    m_font.style = style;
+    applyFont();
+}
+
+void PainterCanvas::setFontColor(const QColor& color)
+{
+    m_font.color = color;
+}
+
+void PainterCanvas::applyFont()
+{
+    m_painter.setFont(ToQFont(m_font, m_ppi));
+}
+
+void PainterCanvas::textOut(int x, int y, const QString& text)
+{
+    const QFontMetrics metrics = m_painter.fontMetrics();
+    if (m_brush.isValid() && m_brush.alpha() > 0)
+        m_painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), m_brush);
+    m_painter.setPen(QPen(m_font.color));
+    m_painter.drawText(QPoint(x, y + metrics.ascent()), text);
+    m_pos = QPoint(x + metrics.horizontalAdvance(text), y);
+}
+
+int PainterCanvas::textWidth(const QString& text)
+{
+    return m_painter.fontMetrics().horizontalAdvance(text);
+}
+
+int PainterCanvas::textHeight(const QString& /*text*/)
+{
+    return m_painter.fontMetrics().height();
+}
+
+void PainterCanvas::lineTo(int x, int y)
+{
+    QPen pen(m_pen.color);
+    pen.setWidth(m_pen.width < 1 ? 1 : m_pen.width);
+    pen.setStyle(m_pen.style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
+    pen.setCapStyle(Qt::FlatCap);
+    m_painter.setPen(pen);
+    m_painter.drawLine(m_pos, QPoint(x, y));
+    m_pos = QPoint(x, y);
+}
+
+void PainterCanvas::fillRect(const QRect& rect)
+{
+    if (m_brush.isValid())
+        m_painter.fillRect(rect, m_brush);
+}
+
+void PainterCanvas::stretchDraw(const QRect& rect, const QImage& picture)
+{
+    if (!picture.isNull())
+        m_painter.drawImage(rect, picture);
+}
+
+} // namespace kalvent::platform

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/Canvas.h"
+
+#include <QPainter>
+
+namespace kalvent::platform {
+
+// The canvas on a QPainter: a paint box in its paint event, or a printer
+// page. The painter must be active for the canvas's lifetime. The canvas
+// keeps its own font, pen, brush and pen position and applies them to the
+// painter as it draws; it starts with the default Font and Pen, and no
+// brush (texts are drawn without a background until a brush colour is set).
+class PainterCanvas : public Canvas {
+public:
+    // pixelsPerInch 0: the vertical logical resolution of the painter's
+    // device.
+    explicit PainterCanvas(QPainter& painter, int pixelsPerInch = 0);
+
+    int pixelsPerInch() const override { return m_ppi; }
+
+    Font font() const override { return m_font; }
+    void setFont(const Font& font) override;
+    void setFontSize(int points) override;
+    void setFontHeight(int pixels) override;
+    void setFontFace(const QString& face) override;
+    void setFontStyle(unsigned style) override;
+    void setFontColor(const QColor& color) override;
+
+    Pen pen() const override { return m_pen; }
+    void setPen(const Pen& pen) override { m_pen = pen; }
+    void setBrushColor(const QColor& color) override { m_brush = color; }
+
+    // With a brush colour set, the text cell is filled with it first.
+    void textOut(int x, int y, const QString& text) override;
+    int textWidth(const QString& text) override;
+    int textHeight(const QString& text) override;
+
+    void moveTo(int x, int y) override { m_pos = QPoint(x, y); }
+    void lineTo(int x, int y) override;
+    QPoint penPos() const override { return m_pos; }
+    void fillRect(const QRect& rect) override;
+    void stretchDraw(const QRect& rect, const QImage& picture) override;
+
+private:
+    void applyFont();
+
+    QPainter& m_painter;
+    int m_ppi = 96;
+    Font m_font;
+    Pen m_pen;
+    QColor m_brush; // invalid: no brush
+    QPoint m_pos;
+};
+
+} // namespace kalvent::platform

@@ -1,0 +1,242 @@
+#include "platform/Printer.h"
+
+#include "platform/PainterCanvas.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+namespace kalvent::platform {
+
+namespace {
+
+std::unique_ptr<QPrinter> makeQPrinter()
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setPageOrientation(QPageLayout::Portrait);
+    return printer;
+}
+
+void makePdf(QPrinter& printer)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setFullPage(true);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+// A new file in the documents folder for a PDF that stands in for paper.
+QString freshPdfName()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QString stem = QStringLiteral("KALVENT-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = QDir(folder).filePath(stem + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = QDir(folder).filePath(stem + QStringLiteral("-%1.pdf").arg(n));
+    return name;
+}
+
+} // namespace
+
+QtPrinter::QtPrinter() : m_printer(makeQPrinter())
+{
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        m_target = Target::PdfFile;
+        m_autoFileName = true;
+        makePdf(*m_printer);
+    } else {
+        m_target = Target::System;
+        m_printer->setFullPage(false);
+    }
+    m_sink.setRecording(false);
+}
+
+QtPrinter::QtPrinter(const QString& fileName) : m_target(Target::PdfFile), m_printer(makeQPrinter())
+{
+    makePdf(*m_printer);
+    m_printer->setOutputFileName(fileName);
+    m_sink.setRecording(false);
+}
+
+QtPrinter::~QtPrinter()
+{
+    m_canvas.reset();
+    if (m_painter)
+        m_painter->end();
+}
+
+void QtPrinter::beginDoc()
+{
+    if (m_painter)
+        throw PrinterError("Printing is already in progress");
+    if (m_autoFileName)
+        m_printer->setOutputFileName(freshPdfName());
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(m_printer.get())) {
+        const QString where = m_target == Target::PdfFile
+                                  ? QStringLiteral(" (%1)").arg(m_printer->outputFileName())
+                                  : QString();
+        throw PrinterError(
+            QStringLiteral("The printer could not start the document%1.").arg(where).toStdString());
+    }
+    m_painter = std::move(painter);
+    m_canvas = std::make_unique<PainterCanvas>(*m_painter, m_printer->resolution());
+}
+
+void QtPrinter::newPage()
+{
+    if (m_painter)
+        m_printer->newPage();
+}
+
+void QtPrinter::endDoc()
+{
+    if (!m_painter)
+        return;
+    m_canvas.reset();
+    m_painter->end();
+    m_painter.reset();
+}
+
+int QtPrinter::pageWidth() const
+{
+    return m_printer->width();
+}
+int QtPrinter::pageHeight() const
+{
+    return m_printer->height();
+}
+int QtPrinter::pixelsPerInch() const
+{
+    return m_printer->resolution();
+}
+
+Canvas& QtPrinter::canvas()
+{
+    if (m_canvas)
+        return *m_canvas;
+    return m_sink;
+}
+
+QString QtPrinter::outputFileName() const
+{
+    return m_printer->outputFileName();
+}
+
+RecordingPrinter::RecordingPrinter(int pixelsPerInch, int width, int height)
+    : m_ppi(pixelsPerInch), m_width(width), m_height(height), m_sink(pixelsPerInch)
+{
+    m_sink.setRecording(false);
+}
+
+void RecordingPrinter::beginDoc()
+{
+    if (!m_failure.isEmpty()) {
+        const QString message = m_failure;
+        m_failure.clear();
+        throw PrinterError(message.toStdString());
+    }
+    if (m_printing)
+        throw PrinterError("Printing is already in progress");
+    m_printing = true;
+    m_documents.emplace_back();
+    m_documents.back().pages.emplace_back(m_ppi);
+}
+
+void RecordingPrinter::newPage()
+{
+    if (!m_printing)
+        return;
+    auto& pages = m_documents.back().pages;
+    pages.emplace_back(m_ppi);
+    pages.back().copyStateFrom(pages[pages.size() - 2]);
+}
+
+void RecordingPrinter::endDoc()
+{
+    if (!m_printing)
+        return;
+    m_printing = false;
+    ++m_ended;
+}
+
+Canvas& RecordingPrinter::canvas()
+{
+    if (m_printing)
+        return m_documents.back().pages.back();
+    return m_sink;
+}
+
+std::vector<const RecordingCanvas*> RecordingPrinter::pages() const
+{
+    std::vector<const RecordingCanvas*> out;
+    for (const Document& document : m_documents) {
+        for (const RecordingCanvas& page : document.pages)
+            out.push_back(&page);
+    }
+    return out;
+}
+
+void RecordingPrinter::reset()
+{
+    m_printing = false;
+    m_ended = 0;
+    m_failure.clear();
+    m_documents.clear();
+}
+
+namespace {
+Printer* g_installed = nullptr;
+PrintDialogScript g_dialogScript;
+} // namespace
+
+Printer& currentPrinter()
+{
+    if (g_installed)
+        return *g_installed;
+    static QtPrinter systemPrinter;
+    return systemPrinter;
+}
+
+void setCurrentPrinter(Printer* printer)
+{
+    g_installed = printer;
+}
+
+void setPrintDialogScript(PrintDialogScript script)
+{
+    g_dialogScript = std::move(script);
+}
+
+int& printDialogRuns()
+{
+    static int runs = 0;
+    return runs;
+}
+
+bool runPrintDialog(QWidget* parent)
+{
+    ++printDialogRuns();
+    if (g_dialogScript)
+        return g_dialogScript();
+    QPrinter* printer = currentPrinter().qprinter();
+    std::unique_ptr<QPrinter> spare;
+    if (printer == nullptr) {
+        spare = makeQPrinter();
+        printer = spare.get();
+    }
+    QPrintDialog dialog(printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace kalvent::platform

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "platform/Canvas.h"
+#include "platform/RecordingCanvas.h"
+
+#include <QString>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+class QPainter;
+class QPrinter;
+class QWidget;
+
+namespace kalvent::platform {
+
+class PainterCanvas;
+
+// A printer that cannot start a document (none installed, a file that
+// cannot be written). It escapes the print command's handler and is shown
+// by the generic error report.
+class PrinterError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The printer object the printouts draw on: a document of pages, each page
+// a canvas in device pixels. Width and height are those of the printable
+// area; the printouts map their A4 millimetres onto it.
+class Printer {
+public:
+    virtual ~Printer() = default;
+
+    // Starts a document with its first page; throws PrinterError.
+    virtual void beginDoc() = 0;
+    virtual void newPage() = 0;
+    // Ends the document: the pages go to the printer. Without a document
+    // it does nothing.
+    virtual void endDoc() = 0;
+    virtual bool printing() const = 0;
+
+    virtual int pageWidth() const = 0;  // printable area, device pixels
+    virtual int pageHeight() const = 0; // printable area, device pixels
+    virtual int pixelsPerInch() const = 0;
+
+    // The canvas of the current page. Outside a document it is a sink that
+    // keeps font and pen but draws nothing.
+    virtual Canvas& canvas() = 0;
+
+    // The Qt printer behind it, for the print dialog; nullptr when none.
+    virtual QPrinter* qprinter() { return nullptr; }
+};
+
+// A printer on QPrinter at high resolution, A4 portrait.
+class QtPrinter : public Printer {
+public:
+    enum class Target {
+        System,  // the system's default printer; printable area of the page
+        PdfFile, // a PDF file of the whole A4 page, no margins
+    };
+
+    // The system's default printer. When the system has no printer at all,
+    // each document goes to a new PDF file "KALVENT-<date>-<time>.pdf" in
+    // the user's documents folder (the home folder when there is none).
+    QtPrinter();
+    // A PDF file at `fileName`, rewritten by each document.
+    explicit QtPrinter(const QString& fileName);
+    ~QtPrinter() override;
+
+    void beginDoc() override;
+    void newPage() override;
+    void endDoc() override;
+    bool printing() const override { return m_painter != nullptr; }
+
+    int pageWidth() const override;
+    int pageHeight() const override;
+    int pixelsPerInch() const override;
+
+    Canvas& canvas() override;
+    QPrinter* qprinter() override { return m_printer.get(); }
+
+    Target target() const { return m_target; }
+    // The PDF file of the last document begun (PDF targets only).
+    QString outputFileName() const;
+
+private:
+    Target m_target = Target::System;
+    bool m_autoFileName = false;
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<PainterCanvas> m_canvas;
+    RecordingCanvas m_sink;
+};
+
+// A printer for the tests: nothing is printed; every page of every
+// document is a recording canvas. By default an A4 page at 600 pixels per
+// inch, printable over the whole sheet: round(210 / 25.4 × 600) = 4961 by
+// round(297 / 25.4 × 600) = 7016 pixels.
+class RecordingPrinter : public Printer {
+public:
+    struct Document {
+        std::deque<RecordingCanvas> pages;
+    };
+
+    explicit RecordingPrinter(int pixelsPerInch = 600, int width = 4961, int height = 7016);
+
+    void beginDoc() override;
+    void newPage() override;
+    void endDoc() override;
+    bool printing() const override { return m_printing; }
+
+    int pageWidth() const override { return m_width; }
+    int pageHeight() const override { return m_height; }
+    int pixelsPerInch() const override { return m_ppi; }
+
+    Canvas& canvas() override;
+
+    // Every document begun, in order, with its pages.
+    const std::deque<Document>& documents() const { return m_documents; }
+    // The pages of every document, in order.
+    std::vector<const RecordingCanvas*> pages() const;
+    int endedDocuments() const { return m_ended; }
+    // When set, beginDoc fails with PrinterError("message").
+    void failNextBeginDoc(const QString& message) { m_failure = message; }
+    void reset();
+
+private:
+    int m_ppi;
+    int m_width;
+    int m_height;
+    bool m_printing = false;
+    int m_ended = 0;
+    QString m_failure;
+    std::deque<Document> m_documents;
+    RecordingCanvas m_sink;
+};
+
+// The program's printer, the one every printout draws on. By default a
+// QtPrinter on the system printer, created on first use. A test or
+// kalvent-cli installs its own (not owned; it must outlive its use);
+// nullptr goes back to the default.
+Printer& currentPrinter();
+void setCurrentPrinter(Printer* printer);
+
+// The print dialog asked before printing from a menu. Returns whether the
+// user confirmed. In the program a QPrintDialog on the current printer's
+// QPrinter; a test installs a script that answers instead (and counts the
+// runs). An empty script shows the dialog again.
+using PrintDialogScript = std::function<bool()>;
+void setPrintDialogScript(PrintDialogScript script);
+bool runPrintDialog(QWidget* parent);
+int& printDialogRuns();
+
+} // namespace kalvent::platform

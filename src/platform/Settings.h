@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+namespace kalvent::platform {
+
+// The program's name, the title of the plain box and of the error report.
+QString ProgramName();
+
+// The maker's identification, shown on the start form.
+QString MakerCompanyName();
+QString MakerPostalAddress();
+QString MakerPhoneFax();
+QString MakerWebSite();
+QString MakerEmail();
+// The three lines of the printed sheet header, line 1 to 3: company name
+// and postal address; telephone and fax; web site and e-mail. Any other
+// number gives an empty text.
+QString MakerHeaderLine(int line);
+
+// The three product pictures of the start form, drawn by the program: a
+// worm gearhead seen from three sides. 1 = front view (the start form's
+// Image4), 2 = large size seen from the side (Image2, the picture of the
+// large sizes on the sheets), 3 = small size seen at three quarters
+// (Image3, the picture of the small sizes). Any other number gives a null
+// image. Drawn once, 210 × 194 pixels, twice the 105 × 97 of the form.
+const QImage& ProductPicture(int which);
+
+// Holder of the product picture that the sheet header prints: created with
+// the start form, released when the user quits.
+QImage& SheetPicture();
+void CreateSheetPicture();
+void ReleaseSheetPicture();
+
+// The faces themselves are mapped in platform/Fonts.h.
+// The windows' own font: 8-point "MS Sans Serif" on the screen (11 pixels).
+QFont WindowFont();
+
+} // namespace kalvent::platform

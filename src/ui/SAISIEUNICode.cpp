@@ -1,0 +1,854 @@
+#include "ui/SAISIEUNICode.h"
+
+#include "charts/UniformSheet.h"
+#include "core/Numbers.h"
+#include "core/Selection.h"
+#include "core/SharedState.h"
+#include "platform/ErrorReport.h"
+#include "platform/Fonts.h"
+#include "platform/Modal.h"
+#include "platform/Printer.h"
+#include "storage/DataFile.h"
+#include "storage/Windows1252.h"
+#include "ui/Messages.h"
+#include "ui/NumberFields.h"
+#include "ui/TextFields.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+
+namespace kalvent::ui {
+
+namespace {
+
+// The window's extent: the bottom-right corner mark (578, 371) and its own
+// 3 × 13 pixels.
+constexpr int kClientWidth = 581;
+constexpr int kClientHeight = 384;
+constexpr int kEditHeight = 21;
+
+bool IsFrench()
+{
+    return SharedState.CurrentLanguage == French;
+}
+
+QString Pick(const char* french, const char* english)
+{
+    return QString::fromUtf8(IsFrench() ? french : english);
+}
+
+// French texts go to the standard box, English ones to the English dialog.
+int ShowInLanguageBox(const QString& text, int kind, unsigned buttons)
+{
+    return IsFrench() ? StandardMessageBox(text, kind, buttons)
+                      : EnglishMessageDlg(text, kind, buttons);
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(x, y);
+    return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, int width)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(x, y, width, kEditHeight);
+    return edit;
+}
+
+QFrame* MakePanel(QWidget* parent, const char* name, const QRect& geometry)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setGeometry(geometry);
+    panel->setFrameShape(QFrame::Box);
+    panel->setLineWidth(1);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(palette);
+    panel->hide();
+    return panel;
+}
+
+// The product word before a size number: red, italic, heavy.
+void StyleProductWord(QLabel* label)
+{
+    QFont font(platform::MappedFamily(QStringLiteral("Arial Black")));
+    font.setPointSize(8);
+    font.setItalic(true);
+    font.setWeight(QFont::Black);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    label->setPalette(palette);
+    label->setText(QStringLiteral("KALVENT"));
+    label->adjustSize();
+}
+
+void SetLabel(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->adjustSize();
+}
+
+// A 16 × 16 printer: paper in the feed, the body, the sheet coming out.
+// The greyed image is the same drawing in greys.
+QPixmap DrawPrinterImage(bool available)
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const QColor outline = available ? QColor(40, 40, 40) : QColor(150, 150, 150);
+    const QColor body = available ? QColor(128, 128, 136) : QColor(200, 200, 200);
+    const QColor paper = available ? Qt::white : QColor(236, 236, 236);
+    const QColor lamp = available ? QColor(0, 176, 0) : QColor(176, 176, 176);
+    const QColor ink = available ? QColor(0, 0, 160) : QColor(180, 180, 180);
+
+    painter.setPen(outline);
+    painter.setBrush(paper);
+    painter.drawRect(4, 1, 7, 5);  // sheet in the feed
+    painter.setBrush(body);
+    painter.drawRect(1, 6, 13, 6);  // body
+    painter.setBrush(paper);
+    painter.drawRect(3, 10, 9, 4);  // sheet coming out
+    painter.setPen(ink);
+    painter.drawLine(5, 12, 10, 12);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(lamp);
+    painter.drawRect(11, 7, 2, 2);
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+// Sets the text of a field and runs its change handling even when the text
+// does not change (a Qt field reports only real changes).
+template <typename Handler>
+void SetFieldText(QLineEdit* field, const QString& text, Handler&& handler)
+{
+    if (field->text() == text)
+        handler();
+    else
+        field->setText(text);
+}
+
+// The record's text bytes to what the window shows.
+QString RecordTextToQString(const RecordText& text)
+{
+    return storage::FromWindows1252(text.view());
+}
+
+} // namespace
+
+TFichSAISIEUNI::TFichSAISIEUNI(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FichSAISIEUNI"));
+    QFont font(platform::MappedFamily(QStringLiteral("MS Sans Serif")));
+    font.setPointSize(8);
+    setFont(font);
+
+    buildComponents();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(MainMenu1);
+    layout->addWidget(m_client);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTexts();
+}
+
+TFichSAISIEUNI::~TFichSAISIEUNI() = default;
+
+void TFichSAISIEUNI::buildComponents()
+{
+    // Menu bar, above the client area.
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setNativeMenuBar(false);
+    Fermer1 = MainMenu1->addMenu(QString());
+    Fermer1->setObjectName(QStringLiteral("Fermer1"));
+    Fermer2 = Fermer1->addAction(QString());
+    Fermer2->setObjectName(QStringLiteral("Fermer2"));
+    N1 = Fermer1->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    Imprimer1 = Fermer1->addAction(QString());
+    Imprimer1->setObjectName(QStringLiteral("Imprimer1"));
+    Enregistre1 = Fermer1->addAction(QString());
+    Enregistre1->setObjectName(QStringLiteral("Enregistre1"));
+    Rendement1 = MainMenu1->addAction(QString());
+    Rendement1->setObjectName(QStringLiteral("Rendement1"));
+    connect(Fermer2, &QAction::triggered, this, &TFichSAISIEUNI::Fermer2Click);
+    connect(Imprimer1, &QAction::triggered, this, &TFichSAISIEUNI::Imprimer1Click);
+    connect(Enregistre1, &QAction::triggered, this, &TFichSAISIEUNI::Enregistre1Click);
+    connect(Rendement1, &QAction::triggered, this, &TFichSAISIEUNI::Rendement1Click);
+
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("ClientArea"));
+    m_client->setFixedSize(kClientWidth, kClientHeight);
+    QWidget* c = m_client;
+
+    ImageList1 = {DrawPrinterImage(true), DrawPrinterImage(false)};
+    ToolBar1 = new QToolBar(c);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setGeometry(0, 0, kClientWidth, 29);
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->setMovable(false);
+    TBImprim = new QToolButton(ToolBar1);
+    TBImprim->setObjectName(QStringLiteral("TBImprim"));
+    TBImprim->setAutoRaise(true);
+    ToolBar1->addWidget(TBImprim);
+    connect(TBImprim, &QToolButton::clicked, this, &TFichSAISIEUNI::TBImprimClick);
+
+    Label1 = MakeLabel(c, "Label1", 144, 32);
+    QFont titleFont = font();
+    titleFont.setPointSize(10);
+    titleFont.setBold(true);
+    Label1->setFont(titleFont);
+
+    Label2 = MakeLabel(c, "Label2", 8, 64);
+    EditRefer = MakeEdit(c, "EditRefer", 64, 64, 225);
+    MakeStorableTextField(*EditRefer);
+    Label16 = MakeLabel(c, "Label16", 304, 64);
+    EditClient = MakeEdit(c, "EditClient", 352, 64, 225);
+    MakeStorableTextField(*EditClient);
+
+    RGREFArbre = new QGroupBox(c);
+    RGREFArbre->setObjectName(QStringLiteral("RGREFArbre"));
+    RGREFArbre->setGeometry(16, 94, 105, 57);
+    m_shaftGroup = new QButtonGroup(this);
+    m_shaftGroup->setExclusive(true);
+    for (int i = 0; i < 2; ++i) {
+        auto* item = new QRadioButton(RGREFArbre);
+        item->setObjectName(QStringLiteral("RGREFArbreItem%1").arg(i));
+        item->setGeometry(8, 16 + 18 * i, 92, 17);
+        m_shaftGroup->addButton(item, i);
+        m_shaftItems[static_cast<std::size_t>(i)] = item;
+    }
+    // Only a change of the selected item counts as a click.
+    connect(m_shaftGroup, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            RGREFArbreClick();
+    });
+
+    Label19 = MakeLabel(c, "Label19", 136, 120);
+    EditVie = MakeEdit(c, "EditVie", 248, 112, 49);
+
+    Label3 = MakeLabel(c, "Label3", 320, 110);
+    Label4 = MakeLabel(c, "Label4", 320, 126);
+    LBRapport = new QListWidget(c);
+    LBRapport->setObjectName(QStringLiteral("LBRapport"));
+    LBRapport->setGeometry(496, 102, 65, 41);
+    LBRapport->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (int i = 0; i < kRatioCount; ++i)
+        LBRapport->addItem(QString());
+    connect(LBRapport, &QListWidget::itemSelectionChanged, this, [this] {
+        if (LBRapport->selectedItems().isEmpty())
+            applyOkRule();  // a ctrl-click took the entry away
+        else
+            LBRapportClick();
+    });
+
+    Label21 = MakeLabel(c, "Label21", 136, 152);
+    Label22 = MakeLabel(c, "Label22", 136, 168);
+    EditSecteur = MakeEdit(c, "EditSecteur", 280, 160, 33);
+    EditSecteur->setMaxLength(3);
+    EditSecteur->setText(QStringLiteral("360"));
+
+    Label5 = MakeLabel(c, "Label5", 16, 206);
+    EditCm = MakeEdit(c, "EditCm", 88, 198, 49);
+    Label6 = MakeLabel(c, "Label6", 152, 206);
+    EditVx = MakeEdit(c, "EditVx", 232, 198, 49);
+
+    BOK = new QPushButton(QStringLiteral("OK"), c);
+    BOK->setObjectName(QStringLiteral("BOK"));
+    BOK->setGeometry(368, 198, 75, 25);
+    BOK->setDefault(true);
+    BOK->setEnabled(false);
+    connect(BOK, &QPushButton::clicked, this, &TFichSAISIEUNI::BOKClick);
+
+    Label7 = MakeLabel(c, "Label7", 16, 238);
+    Label17 = MakeLabel(c, "Label17", 88, 238);
+    LblType = MakeLabel(c, "LblType", 160, 238);
+    Label8 = MakeLabel(c, "Label8", 280, 238);
+    LblRapEx = MakeLabel(c, "LblRapEx", 432, 238);
+    Label9 = MakeLabel(c, "Label9", 16, 262);
+    LblVie = MakeLabel(c, "LblVie", 152, 262);
+    Label10 = MakeLabel(c, "Label10", 280, 262);
+    LblR = MakeLabel(c, "LblR", 432, 262);
+
+    Label11 = MakeLabel(c, "Label11", 16, 302);
+    Label11->resize(457, 13);
+    Label12 = MakeLabel(c, "Label12", 16, 326);
+    Label18 = MakeLabel(c, "Label18", 88, 326);
+    LblTypeP = MakeLabel(c, "LblTypeP", 160, 326);
+    Label13 = MakeLabel(c, "Label13", 280, 326);
+    LblRapExP = MakeLabel(c, "LblRapExP", 432, 325);
+    Label14 = MakeLabel(c, "Label14", 16, 350);
+    LblVieP = MakeLabel(c, "LblVieP", 152, 350);
+    Label15 = MakeLabel(c, "Label15", 280, 350);
+    LblRP = MakeLabel(c, "LblRP", 432, 350);
+    StyleProductWord(Label17);
+    StyleProductWord(Label18);
+
+    PnlVie = MakePanel(c, "PnlVie", QRect(210, 64, 161, 33));
+    Label20 = MakeLabel(PnlVie, "Label20", 8, 8);
+    PnlSect = MakePanel(c, "PnlSect", QRect(176, 56, 233, 73));
+    Label23 = MakeLabel(PnlSect, "Label23", 8, 8);
+    Label24 = MakeLabel(PnlSect, "Label24", 8, 24);
+    Label25 = MakeLabel(PnlSect, "Label25", 8, 40);
+    // The help panels lie over the fields they explain.
+    PnlVie->raise();
+    PnlSect->raise();
+
+    LblASL = MakeLabel(c, "LblASL", 0, 0);
+    LblASR = MakeLabel(c, "LblASR", 578, 371);
+    for (QLabel* corner : {LblASL, LblASR}) {
+        corner->setText(QStringLiteral("."));
+        corner->resize(3, 13);
+    }
+    LblASL->lower();
+
+    hideProposals();
+
+    setTabOrder(EditRefer, EditClient);
+    setTabOrder(EditClient, m_shaftItems[0]);
+    setTabOrder(m_shaftItems[0], m_shaftItems[1]);
+    setTabOrder(m_shaftItems[1], EditVie);
+    setTabOrder(EditVie, LBRapport);
+    setTabOrder(LBRapport, EditSecteur);
+    setTabOrder(EditSecteur, EditCm);
+    setTabOrder(EditCm, EditVx);
+    setTabOrder(EditVx, BOK);
+
+    connect(EditCm, &QLineEdit::textChanged, this, &TFichSAISIEUNI::EditCmChange);
+    connect(EditVx, &QLineEdit::textChanged, this, &TFichSAISIEUNI::EditVxChange);
+    connect(EditVie, &QLineEdit::textChanged, this, &TFichSAISIEUNI::EditVieChange);
+    connect(EditSecteur, &QLineEdit::textChanged, this, &TFichSAISIEUNI::EditSecteurChange);
+    connect(EditRefer, &QLineEdit::textChanged, this, &TFichSAISIEUNI::EditReferChange);
+    connect(EditClient, &QLineEdit::textChanged, this, &TFichSAISIEUNI::EditClientChange);
+    EditVie->installEventFilter(this);
+    EditSecteur->installEventFilter(this);
+
+    setTBImprim(false, 1);
+    Rendement1->setEnabled(false);
+    Imprimer1->setEnabled(false);
+    Enregistre1->setEnabled(false);
+}
+
+QString TFichSAISIEUNI::label11Text() const
+{
+    // Nearest whole number to 0.9 × H, halves to even; 9H / 10 is exact
+    // wherever a half can occur.
+    const std::int32_t h = SharedState.CurrentApplication.life;
+    const QString hours = QString::number(RoundToInt(9.0 * static_cast<double>(h) / 10.0));
+    return IsFrench() ? QString::fromUtf8("Solution alternative avec vie escomptable réduite mais "
+                                          "cependant plus grande que ") +
+                            hours + QStringLiteral(" heures")
+                      : QStringLiteral("Alternative proposal with reduced expected life however "
+                                       "longer than ") +
+                            hours + QStringLiteral(" hours");
+}
+
+void TFichSAISIEUNI::setTexts()
+{
+    setWindowTitle(Pick("SAISIE PARAMETRES UNIFORMES", "UNIFORM SPEED AND LOAD PARAMETERS"));
+    SetLabel(Label1, Pick("CHARGE ET VITESSE UNIFORMES", "UNIFORM SPEED AND LOAD"));
+    SetLabel(Label2, Pick("Référence", "Reference"));
+    SetLabel(Label16, Pick("CLient", "Customer"));
+    SetLabel(Label3, Pick("Rapport nominal (le rapport exact", "Nominal ratio (exact ratio"));
+    SetLabel(Label4, Pick("sera précisé ultérieurement)", "will be displayed later)"));
+    SetLabel(Label5, Pick("Couple (Nm)", "Torque (Nm)"));
+    SetLabel(Label6, Pick("Vitesse (t/m)", "Speed (rpm)"));
+    for (QLabel* label : {Label7, Label12})
+        SetLabel(label, Pick("Type proposé", "Proposed type"));
+    for (QLabel* label : {Label8, Label13})
+        SetLabel(label, Pick("Rapport exact", "Exact ratio"));
+    for (QLabel* label : {Label9, Label14})
+        SetLabel(label, Pick("Vie escomptable (heures)", "Expected life (hours)"));
+    for (QLabel* label : {Label10, Label15})
+        SetLabel(label, Pick("Rendement approximatif %", "Approximate efficiency %"));
+    Label11->setText(label11Text());
+    SetLabel(Label19, Pick("Vie attendue (heures)", "Expected life (hours)"));
+    SetLabel(Label21, Pick("Utilisation sur un seul secteur", "Operation on a single angular"));
+    SetLabel(Label22, Pick("angulaire de roue (degrés)", "sector of wheel (degrees)"));
+    SetLabel(Label23, Pick("Lorsque la charge est toujours appliquée sur",
+                           "When the load is always applied on the same"));
+    SetLabel(Label24, Pick("le même secteur angulaire de la roue, entrez",
+                           "angular sector of the wheel, enter the angle"));
+    SetLabel(Label25, Pick("l'angle en degrés de ce secteur.", "in degrees of this sector."));
+    SetLabel(Label20, Pick("Vie minimum = 25000 heures.", "Minimum life = 25000 hours."));
+    RGREFArbre->setTitle(Pick("Arbre de référence", "Reference shaft"));
+    m_shaftItems[0]->setText(Pick("&rapide", "&input"));
+    m_shaftItems[1]->setText(Pick("&lent", "&output"));
+    Fermer1->setTitle(Pick("&Fichier", "&File"));
+    Fermer2->setText(Pick("&Fermer", "&Close"));
+    Imprimer1->setText(Pick("&Imprimer", "&Print"));
+    Enregistre1->setText(Pick("&Enregistrer", "&Save"));
+    Rendement1->setText(Pick("&Rendement", "&Efficiency"));
+    static const char* const kFrenchRatios[kRatioCount] = {
+        "1/5.2", "1/7.25", "1/10.25", "1/15", "1/20", "1/30", "1/45", "1/60", "1/90"};
+    static const char* const kEnglishRatios[kRatioCount] = {
+        "5.2 :1", "7.25 :1", "10.25 :1", "15 :1", "20 :1", "30 :1", "45 :1", "60 :1", "90:1"};
+    // Renaming the entries in place keeps the selected one.
+    for (int i = 0; i < kRatioCount; ++i)
+        LBRapport->item(i)->setText(Pick(kFrenchRatios[i], kEnglishRatios[i]));
+    TBImprim->setToolTip(Pick("Imprimer", "Print"));
+}
+
+void TFichSAISIEUNI::disableFourCommands()
+{
+    Rendement1->setEnabled(false);
+    Imprimer1->setEnabled(false);
+    Enregistre1->setEnabled(false);
+    setTBImprim(false, 1);
+}
+
+void TFichSAISIEUNI::setTBImprim(bool enabled, int image)
+{
+    m_tbImprimImage = image;
+    TBImprim->setIcon(QIcon(ImageList1[static_cast<std::size_t>(image)]));
+    TBImprim->setEnabled(enabled);
+}
+
+int TFichSAISIEUNI::RGREFArbreItemIndex() const
+{
+    return m_shaftGroup->checkedId();
+}
+
+namespace {
+int SelectedEntry(const QListWidget* list)
+{
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.front());
+}
+} // namespace
+
+void TFichSAISIEUNI::applyOkRule()
+{
+    BOK->setEnabled(RGREFArbreItemIndex() >= 0 && SelectedEntry(LBRapport) >= 0 &&
+                    m_torque != 0 && m_speed != 0);
+}
+
+void TFichSAISIEUNI::SelectRGREFArbreItem(int item)
+{
+    if (item < 0 || item > 1) {
+        m_shaftGroup->setExclusive(false);
+        for (QRadioButton* button : m_shaftItems) {
+            const QSignalBlocker blocker(m_shaftGroup);
+            button->setChecked(false);
+        }
+        m_shaftGroup->setExclusive(true);
+        return;
+    }
+    QRadioButton* button = m_shaftItems[static_cast<std::size_t>(item)];
+    if (button->isChecked())
+        RGREFArbreClick();
+    else
+        button->setChecked(true);  // the toggle runs the click handler
+}
+
+void TFichSAISIEUNI::SelectLBRapportEntry(int entry)
+{
+    if (entry < 0 || entry >= LBRapport->count()) {
+        const QSignalBlocker blocker(LBRapport);
+        LBRapport->clearSelection();
+        LBRapport->setCurrentRow(-1);
+        return;
+    }
+    if (SelectedEntry(LBRapport) == entry)
+        LBRapportClick();
+    else
+        LBRapport->setCurrentRow(entry);  // the selection change runs the click handler
+}
+
+void TFichSAISIEUNI::RGREFArbreClick()
+{
+    disableFourCommands();
+    m_shaft = RGREFArbreItemIndex() == 1 ? OutputShaft : InputShaft;
+    applyOkRule();
+    SharedState.Modified = true;
+}
+
+void TFichSAISIEUNI::LBRapportClick()
+{
+    disableFourCommands();
+    m_ratioIndex = SelectedEntry(LBRapport);
+    applyOkRule();
+    SharedState.Modified = true;
+}
+
+void TFichSAISIEUNI::EditCmChange()
+{
+    // A number beyond the float range ends the handler through the generic
+    // error report; the torque keeps its previous value.
+    platform::guarded([this] {
+        bool failed = false;
+        const float torque = ParseDecimalNumber(EditCm->text(), failed);
+        m_torque = torque;
+        if (failed) {
+            EditCm->setFocus();
+            BOK->setEnabled(false);
+            return;
+        }
+        disableFourCommands();
+        SharedState.Modified = true;
+        applyOkRule();
+    });
+}
+
+void TFichSAISIEUNI::EditVxChange()
+{
+    platform::guarded([this] {
+        bool failed = false;
+        const float speed = ParseDecimalNumber(EditVx->text(), failed);
+        m_speed = speed;
+        if (failed) {
+            EditVx->setFocus();
+            BOK->setEnabled(false);
+            return;
+        }
+        disableFourCommands();
+        SharedState.Modified = true;
+        applyOkRule();
+    });
+}
+
+void TFichSAISIEUNI::EditVieChange()
+{
+    bool failed = false;
+    SharedState.CurrentApplication.life = ParseWholeNumber(EditVie->text(), failed);
+    if (failed)
+        EditVie->setFocus();
+    else
+        SharedState.Modified = true;
+}
+
+void TFichSAISIEUNI::EditVieEnter()
+{
+    PnlVie->show();
+}
+
+void TFichSAISIEUNI::EditVieExit()
+{
+    if (SharedState.CurrentApplication.life < 25000) {
+        ShowInLanguageBox(Pick("Vie minimum = 25000 heures.", "Minimum life = 25000 hours."),
+                          mtError, mbOK);
+        // The field keeps the focus, and with it its help panel.
+        EditVie->setFocus();
+        EditVieEnter();
+        return;
+    }
+    PnlVie->hide();
+}
+
+void TFichSAISIEUNI::EditSecteurChange()
+{
+    bool failed = false;
+    SharedState.CurrentApplication.sector = ParseWholeNumber(EditSecteur->text(), failed);
+    if (failed)
+        EditSecteur->setFocus();
+    else
+        SharedState.Modified = true;
+}
+
+void TFichSAISIEUNI::EditSecteurEnter()
+{
+    PnlSect->show();
+}
+
+void TFichSAISIEUNI::EditSecteurExit()
+{
+    PnlSect->hide();
+}
+
+void TFichSAISIEUNI::EditReferChange()
+{
+    SharedState.Reference = CutTo30(EditRefer->text().toStdString());
+}
+
+void TFichSAISIEUNI::EditClientChange()
+{
+    SharedState.Customer = CutTo30(EditClient->text().toStdString());
+}
+
+void TFichSAISIEUNI::hideProposals()
+{
+    for (QLabel* caption : {Label7, Label8, Label9, Label10, Label11, Label12, Label13, Label14,
+                            Label15, Label17, Label18})
+        caption->hide();
+    for (QLabel* value : {LblType, LblRapEx, LblVie, LblR, LblTypeP, LblRapExP, LblVieP, LblRP})
+        value->clear();
+}
+
+bool TFichSAISIEUNI::runSelectionAndShow()
+{
+    hideProposals();
+    // A negative torque or speed is sized by its magnitude in the selection.
+    const std::string notice =
+        SelectUniformLoad(m_torque, m_speed, m_shaft, SelectedEntry(LBRapport));
+    const SelectionResult& main = SharedState.Main;
+    const SelectionResult& alternative = SharedState.Alternative;
+    if (main.found) {
+        for (QLabel* caption : {Label7, Label17, Label8, Label9, Label10})
+            caption->show();
+        SetLabel(LblType, QString::fromStdString(main.sizeLabel));
+        SetLabel(LblRapEx, QString::fromStdString(main.exactRatioText));
+        SetLabel(LblVie, QString::fromStdString(main.lifeText));
+        SetLabel(LblR, QString::fromStdString(main.efficiencyText));
+    }
+    if (alternative.found) {
+        for (QLabel* caption : {Label11, Label12, Label18, Label13, Label14, Label15})
+            caption->show();
+        SetLabel(LblTypeP, QString::fromStdString(alternative.sizeLabel));
+        SetLabel(LblRapExP, QString::fromStdString(alternative.exactRatioText));
+        SetLabel(LblVieP, QString::fromStdString(alternative.lifeText));
+        SetLabel(LblRP, QString::fromStdString(alternative.efficiencyText));
+    }
+    if (!notice.empty())
+        ShowInLanguageBox(QString::fromStdString(notice), mtWarning, mbOK);
+    return main.found;
+}
+
+void TFichSAISIEUNI::BOKClick()
+{
+    PnlVie->hide();
+    PnlSect->hide();
+
+    const auto refuse = [this](const QString& text, bool languageBox, QLineEdit* field) {
+        if (languageBox)
+            ShowInLanguageBox(text, mtError, mbOK);
+        else
+            StandardMessageBox(text, mtError, mbOK);
+        field->setFocus();
+        if (field == EditVie)
+            EditVieEnter();
+        else if (field == EditSecteur)
+            EditSecteurEnter();
+    };
+    const ApplicationRecord& app = SharedState.CurrentApplication;
+    if (EditVie->text().isEmpty()) {
+        refuse(Pick("La vie n'est pas spécifiée.", "Expected life not specified."), true, EditVie);
+        return;
+    }
+    if (app.sector <= 0 || app.sector > 360) {
+        refuse(Pick("Le secteur angulaire doit être >0 et <=360.",
+                    "Operating sector must be >0 and <= 360."),
+               false, EditSecteur);
+        return;
+    }
+    if (app.life < 25000) {
+        refuse(Pick("Vie minimum = 25000 heures.", "Minimum life = 25000 hours."), true, EditVie);
+        return;
+    }
+    if (EditCm->text().isEmpty()) {
+        refuse(Pick("Le couple n'est pas spécifié.", "Torque not specified."), false, EditCm);
+        return;
+    }
+    if (EditVx->text().isEmpty()) {
+        refuse(Pick("La vitesse n'est pas spécifié.", "Speed not specified."), false, EditVx);
+        return;
+    }
+
+    const bool found = runSelectionAndShow();
+    Rendement1->setEnabled(found);
+    if (found)
+        Imprimer1->setEnabled(true);
+    setTBImprim(true, 0);
+    Enregistre1->setEnabled(true);
+    Label11->setText(label11Text());
+}
+
+void TFichSAISIEUNI::Fermer2Click()
+{
+    close();
+}
+
+void TFichSAISIEUNI::Imprimer1Click()
+{
+    platform::guarded([this] {
+        if (platform::runPrintDialog(this))
+            charts::PrintUniformSheets();
+    });
+}
+
+void TFichSAISIEUNI::TBImprimClick()
+{
+    platform::guarded([] { charts::PrintUniformSheets(); });
+}
+
+void TFichSAISIEUNI::Rendement1Click()
+{
+}
+
+void TFichSAISIEUNI::Enregistre1Click()
+{
+    if (SharedState.Reference.empty() && SharedState.Customer.empty()) {
+        StandardMessageBox(Pick("Pas de référence et de nom de client .\n\nAu moins un de ces "
+                                "indicateurs doit figurer\npour permettre une recherche "
+                                "ultérieure.",
+                                "No reference and customer name.\n\nAt least one of them should "
+                                "be recorded\nto allow later identification."),
+                           mtError, mbOK);
+        return;
+    }
+    ApplicationRecord& app = SharedState.CurrentApplication;
+    app.reference.assign(storage::ToWindows1252(QString::fromStdString(SharedState.Reference)));
+    app.customer.assign(storage::ToWindows1252(QString::fromStdString(SharedState.Customer)));
+    app.referenceShaft = m_shaft == InputShaft ? 1 : 0;
+    app.periodCount = 1;
+    app.ratioIndex = static_cast<std::uint8_t>(std::max(0, SelectedEntry(LBRapport)));
+    for (auto* values :
+         {&app.duration, &app.torqueStart, &app.torqueEnd, &app.speedStart, &app.speedEnd})
+        values->fill(0.0f);
+    app.duration[0] = 1.0f;
+    app.torqueStart[0] = m_torque;
+    app.torqueEnd[0] = m_torque;
+    app.speedStart[0] = m_speed;
+    app.speedEnd[0] = m_speed;
+    // The save clears Modified once the record is written; a failed write
+    // leaves it set, so that closing still asks.
+    platform::guarded([] { storage::SaveApplication(); });
+}
+
+void TFichSAISIEUNI::FichSAISIEUNIActivate()
+{
+    PnlVie->hide();
+    PnlSect->hide();
+    ApplicationRecord& app = SharedState.CurrentApplication;
+    const bool reopened = SharedState.MenuMode == 2;
+    if (!reopened) {
+        app.life = 25000;
+        app.sector = 360;
+        SetFieldText(EditVie, QStringLiteral("25000"), [this] { EditVieChange(); });
+        SetFieldText(EditSecteur, QStringLiteral("360"), [this] { EditSecteurChange(); });
+    }
+    setTexts();
+    SelectLBRapportEntry(app.ratioIndex);
+    Rendement1->setEnabled(false);
+    if (reopened) {
+        const bool found = runSelectionAndShow();
+        Rendement1->setEnabled(found);
+        EditRefer->setText(RecordTextToQString(app.reference));
+        EditClient->setText(RecordTextToQString(app.customer));
+        // Filling the fields parses them back into life and sector, which
+        // already hold these values.
+        EditVie->setText(QString::number(app.life));
+        EditSecteur->setText(QString::number(app.sector));
+        Imprimer1->setEnabled(true);
+        setTBImprim(true, 0);
+    } else {
+        Imprimer1->setEnabled(false);
+        setTBImprim(false, 1);
+        hideProposals();
+        SetFieldText(EditRefer, QString(), [this] { EditReferChange(); });
+        SetFieldText(EditClient, QString(), [this] { EditClientChange(); });
+    }
+    Enregistre1->setEnabled(false);
+    SharedState.Modified = false;
+}
+
+void TFichSAISIEUNI::FichSAISIEUNICloseQuery(bool& canClose)
+{
+    canClose = true;
+    if (SharedState.Modified) {
+        const int answer = ShowInLanguageBox(
+            Pick("Une application a été créée ou modifiée.\n\nVoulez-vous l'enregistrer ?",
+                 "An application has been created or modified.\n\nDo you wish to save it ?"),
+            mtWarning, mbYes | mbNo);
+        if (answer == mrNo) {
+            SharedState.Reference.clear();
+            SharedState.Customer.clear();
+            SharedState.Modified = false;
+        } else {
+            // Only an explicit No gives the changes up; a box closed without
+            // an answer keeps the window open as Yes does.
+            if (answer == mrYes)
+                PlainMessage(Pick("Enregistrez maintenant par le menu Fichier",
+                                  "Save now through menu File"));
+            canClose = false;
+        }
+    }
+}
+
+void TFichSAISIEUNI::closeEvent(QCloseEvent* event)
+{
+    bool canClose = true;
+    FichSAISIEUNICloseQuery(canClose);
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TFichSAISIEUNI::keyPressEvent(QKeyEvent* event)
+{
+    // The window has no cancel button: Escape does not close it.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TFichSAISIEUNI::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // Focus that comes and goes with the whole window, a menu or a box
+        // is no entering or leaving of the field.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            const bool in = event->type() == QEvent::FocusIn;
+            if (watched == EditVie)
+                in ? EditVieEnter() : EditVieExit();
+            else if (watched == EditSecteur)
+                in ? EditSecteurEnter() : EditSecteurExit();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FillUniformFromRecord(TFichSAISIEUNI& window)
+{
+    const ApplicationRecord& app = SharedState.CurrentApplication;
+    window.SelectRGREFArbreItem(app.referenceShaft == 1 ? 0 : 1);
+    SharedState.CycleReferenceShaft = app.referenceShaft == 1 ? 1 : 0;
+    window.SelectLBRapportEntry(app.ratioIndex);
+    SetFieldText(window.EditCm, FormatFixed72(app.torqueStart[0]),
+                 [&window] { window.EditCmChange(); });
+    SetFieldText(window.EditVx, FormatFixed72(app.speedStart[0]),
+                 [&window] { window.EditVxChange(); });
+}
+
+int ShowUniformWindow(TFichSAISIEUNI& window)
+{
+    window.FichSAISIEUNIActivate();
+    return platform::showModal(window);
+}
+
+} // namespace kalvent::ui

@@ -1,0 +1,1148 @@
+#include "ui/SAISIEVARCode.h"
+
+#include "charts/CycleSheet.h"
+#include "core/Catalogue.h"
+#include "core/Numbers.h"
+#include "core/Selection.h"
+#include "core/SharedState.h"
+#include "platform/ErrorReport.h"
+#include "platform/Fonts.h"
+#include "platform/Modal.h"
+#include "platform/Pictures.h"
+#include "platform/Printer.h"
+#include "storage/DataFile.h"
+#include "storage/Windows1252.h"
+#include "ui/AideCode.h"
+#include "ui/Messages.h"
+#include "ui/NumberFields.h"
+#include "ui/TextFields.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+
+namespace kalvent::ui {
+namespace {
+
+// Working values of the window (Part of this module, not of SharedState).
+int g_periodCount = 0;                // n, 0 until chosen
+float g_ratioValue = 0;               // nominal ratio value of LBRapport's entry
+std::int32_t g_equivalentLife = 0;    // L, hours
+
+constexpr int kMinimumLife = 25000;   // hours
+constexpr double kInputSpeedLimit = 6000; // rpm on the input shaft
+constexpr int kFixedColumnWidth = 60;
+constexpr int kDurationColumnWidth = 50;
+constexpr int kDefaultColumnWidth = 40;
+constexpr int kRowHeight = 16;
+
+bool french()
+{
+    return SharedState.CurrentLanguage == French;
+}
+
+QString tx(const char* fr, const char* en)
+{
+    return QString::fromUtf8(french() ? fr : en);
+}
+
+// The dialog font of the windows: "MS Sans Serif" 8 points at 96 pixels per
+// inch, 11 pixels high.
+QFont windowFont(int points = 8, unsigned style = platform::fsRegular,
+                 const QString& face = QStringLiteral("MS Sans Serif"))
+{
+    platform::Font font;
+    font.face = face;
+    font.size = points;
+    font.style = style;
+    return platform::ToQFont(font, 96);
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, int x, int y, const QString& text = {})
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+void setLabel(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->adjustSize();
+}
+
+QLineEdit* makeEdit(QWidget* parent, const char* name, int x, int y, int width)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(x, y, width, 21);
+    return edit;
+}
+
+QFrame* makePanel(QWidget* parent, const char* name, int x, int y, int w, int h)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setGeometry(x, y, w, h);
+    panel->setFrameShape(QFrame::Box);
+    panel->setLineWidth(1);
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(pal);
+    return panel;
+}
+
+// The help image of the tool bar: a white question mark on a blue disc.
+QPixmap helpImage()
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0, 0, 128));
+    p.setBrush(QColor(40, 90, 210));
+    p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+    QFont font = windowFont(8, platform::fsBold);
+    font.setPixelSize(12);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("?"));
+    p.end();
+    return QPixmap::fromImage(image);
+}
+
+// The cell editor puts every keystroke into the cell at once, so that the
+// cells always hold exactly the text typed, also while the editor is open.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            line->setFrame(false);
+            auto* self = const_cast<CellDelegate*>(this);
+            QObject::connect(line, &QLineEdit::textEdited, self,
+                             [self, line](const QString&) { emit self->commitData(line); });
+        }
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        // Rewriting the same text would move the cursor to the end.
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && line->text() == index.data(Qt::EditRole).toString())
+            return;
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+};
+
+QString periodPrefix()
+{
+    return tx("Période N° ", "Period N° ");
+}
+
+QString columnName(int col)
+{
+    static const char* const names[] = {"", "", "  Ci", "  Cf", "  Vi", "  Vf"};
+    if (col == 1)
+        return tx("  Durée", "Duration");
+    return QString::fromLatin1(names[col]);
+}
+
+// French texts go to the standard box, English ones to the English dialog.
+int languageBox(const QString& text, int kind, unsigned buttons)
+{
+    return french() ? StandardMessageBox(text, kind, buttons)
+                    : EnglishMessageDlg(text, kind, buttons);
+}
+
+// An exception escaping a handler ends it and is shown by the generic
+// error report; the window stays usable.
+template <typename F> void handler(F&& body)
+{
+    platform::guarded(std::forward<F>(body));
+}
+
+} // namespace
+
+void SetCyclePeriodCount(int n)
+{
+    g_periodCount = n;
+}
+
+int CyclePeriodCount()
+{
+    return g_periodCount;
+}
+
+float CycleNominalRatioValue()
+{
+    return g_ratioValue;
+}
+
+std::int32_t CycleEquivalentLife()
+{
+    return g_equivalentLife;
+}
+
+TFichSAISIEVAR::TFichSAISIEVAR(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FichSAISIEVAR"));
+    setFont(windowFont());
+    createComponents();
+}
+
+void TFichSAISIEVAR::createComponents()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setNativeMenuBar(false);
+    Fichier1 = MainMenu1->addMenu(QStringLiteral("&Fichier"));
+    Fichier1->setObjectName(QStringLiteral("Fichier1"));
+    Fermer1 = Fichier1->addAction(QStringLiteral("&Fermer"));
+    N1 = Fichier1->addSeparator();
+    Imprimer1 = Fichier1->addAction(QStringLiteral("&Imprimer"));
+    Enregistre1 = Fichier1->addAction(QStringLiteral("&Enregistrer"));
+    Aide1 = MainMenu1->addAction(QStringLiteral("A&ide"));
+    Rendement1 = MainMenu1->addAction(QStringLiteral("&Rendement"));
+    MCycle = MainMenu1->addAction(QStringLiteral("&Cycle"));
+    Fermer1->setObjectName(QStringLiteral("Fermer1"));
+    N1->setObjectName(QStringLiteral("N1"));
+    Imprimer1->setObjectName(QStringLiteral("Imprimer1"));
+    Enregistre1->setObjectName(QStringLiteral("Enregistre1"));
+    Aide1->setObjectName(QStringLiteral("Aide1"));
+    Rendement1->setObjectName(QStringLiteral("Rendement1"));
+    MCycle->setObjectName(QStringLiteral("MCycle"));
+    layout->setMenuBar(MainMenu1);
+
+    ClientArea = new QWidget(this);
+    ClientArea->setObjectName(QStringLiteral("ClientArea"));
+    layout->addWidget(ClientArea);
+    QWidget* c = ClientArea;
+
+    ImageList1 = {QPixmap::fromImage(platform::PrinterIcon(false)),
+                  QPixmap::fromImage(platform::PrinterIcon(true)), helpImage()};
+    ToolBar1 = new QToolBar(c);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->setMovable(false);
+    TBImprim = new QToolButton(ToolBar1);
+    TBImprim->setObjectName(QStringLiteral("TBImprim"));
+    TBImprim->setFocusPolicy(Qt::NoFocus);
+    TBAide = new QToolButton(ToolBar1);
+    TBAide->setObjectName(QStringLiteral("TBAide"));
+    TBAide->setFocusPolicy(Qt::NoFocus);
+    TBAide->setIcon(QIcon(ImageList1[2]));
+    ToolBar1->addWidget(TBImprim);
+    ToolBar1->addSeparator();
+    ToolBar1->addWidget(TBAide);
+    ToolBar1->setGeometry(0, 0, 603, 29);
+    setPrintImage(1);
+
+    Label1 = makeLabel(c, "Label1", 168, 32);
+    Label1->setFont(windowFont(10, platform::fsBold));
+    Label5 = makeLabel(c, "Label5", 16, 56);
+    EditRef = makeEdit(c, "EditRef", 72, 56, 225);
+    MakeStorableTextField(*EditRef);
+    Label20 = makeLabel(c, "Label20", 320, 56);
+    EditClient = makeEdit(c, "EditClient", 368, 56, 225);
+    MakeStorableTextField(*EditClient);
+
+    RGREFArbre = new QGroupBox(c);
+    RGREFArbre->setObjectName(QStringLiteral("RGREFArbre"));
+    RGREFArbre->setGeometry(16, 92, 105, 57);
+    m_shaftButtons = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        m_shaftItems[i] = new QRadioButton(RGREFArbre);
+        m_shaftItems[i]->setObjectName(QStringLiteral("RGREFArbreItem%1").arg(i));
+        m_shaftItems[i]->setGeometry(8, 16 + 18 * i, 92, 17);
+        m_shaftButtons->addButton(m_shaftItems[i], i);
+    }
+
+    Label9 = makeLabel(c, "Label9", 136, 120);
+    EditVie = makeEdit(c, "EditVie", 248, 112, 49);
+    Label2 = makeLabel(c, "Label2", 328, 92);
+    LBNPeriod = new QListWidget(c);
+    LBNPeriod->setObjectName(QStringLiteral("LBNPeriod"));
+    LBNPeriod->setGeometry(512, 84, 41, 33);
+    for (int i = 1; i <= kMaxPeriods; ++i)
+        LBNPeriod->addItem(QString::number(i));
+    Label3 = makeLabel(c, "Label3", 328, 124);
+    Label4 = makeLabel(c, "Label4", 328, 140);
+    LBRapport = new QListWidget(c);
+    LBRapport->setObjectName(QStringLiteral("LBRapport"));
+    LBRapport->setGeometry(512, 124, 65, 33);
+    for (QListWidget* list : {LBNPeriod, LBRapport})
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+    Label24 = makeLabel(c, "Label24", 136, 160);
+    Label25 = makeLabel(c, "Label25", 136, 176);
+    EditSecteur = makeEdit(c, "EditSecteur", 280, 168, 33);
+    EditSecteur->setMaxLength(3);
+    EditSecteur->setText(QStringLiteral("360"));
+
+    SGSAISIEVAR = new QTableWidget(c);
+    SGSAISIEVAR->setObjectName(QStringLiteral("SGSAISIEVAR"));
+    SGSAISIEVAR->setGeometry(128, 212, 305, 105);
+    SGSAISIEVAR->setColumnCount(6);
+    SGSAISIEVAR->setRowCount(1);
+    SGSAISIEVAR->horizontalHeader()->hide();
+    SGSAISIEVAR->verticalHeader()->hide();
+    SGSAISIEVAR->horizontalHeader()->setDefaultSectionSize(kDefaultColumnWidth);
+    SGSAISIEVAR->horizontalHeader()->setMinimumSectionSize(1);
+    SGSAISIEVAR->verticalHeader()->setMinimumSectionSize(1);
+    SGSAISIEVAR->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    SGSAISIEVAR->setItemDelegate(new CellDelegate(SGSAISIEVAR));
+    SGSAISIEVAR->hide();
+
+    BOK = new QPushButton(QStringLiteral("OK"), c);
+    BOK->setObjectName(QStringLiteral("BOK"));
+    BOK->setGeometry(472, 244, 75, 25);
+    BOK->setDefault(true);
+    BOK->setEnabled(false);
+
+    const QFont productFont = windowFont(8, platform::fsItalic, QStringLiteral("Arial Black"));
+    auto productLabel = [&](const char* name, int x, int y) {
+        QLabel* label = makeLabel(c, name, x, y);
+        label->setFont(productFont);
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, Qt::red);
+        label->setPalette(pal);
+        setLabel(label, QStringLiteral("KALVENT"));
+        return label;
+    };
+
+    Label6 = makeLabel(c, "Label6", 24, 328);
+    Label7 = productLabel("Label7", 96, 326);
+    LblType = makeLabel(c, "LblType", 165, 328);
+    Label10 = makeLabel(c, "Label10", 304, 328);
+    LblRapEx = makeLabel(c, "LblRapEx", 448, 328);
+    Label11 = makeLabel(c, "Label11", 24, 352);
+    LblVie = makeLabel(c, "LblVie", 160, 352);
+    Label12 = makeLabel(c, "Label12", 304, 352);
+    LblR = makeLabel(c, "LblR", 448, 352);
+    Label18 = makeLabel(c, "Label18", 472, 352);
+    LblVx1 = makeLabel(c, "LblVx1", 496, 352);
+    Label22 = makeLabel(c, "Label22", 520, 352);
+
+    Label13 = makeLabel(c, "Label13", 24, 392);
+    Label14 = makeLabel(c, "Label14", 24, 416);
+    Label8 = productLabel("Label8", 96, 414);
+    LblTypeP = makeLabel(c, "LblTypeP", 165, 416);
+    Label15 = makeLabel(c, "Label15", 304, 416);
+    LblRapExp = makeLabel(c, "LblRapExp", 448, 416);
+    Label16 = makeLabel(c, "Label16", 24, 440);
+    LblViep = makeLabel(c, "LblViep", 160, 440);
+    Label17 = makeLabel(c, "Label17", 304, 440);
+    LblRp = makeLabel(c, "LblRp", 448, 440);
+    Label19 = makeLabel(c, "Label19", 472, 440);
+    LblVx2 = makeLabel(c, "LblVx2", 496, 440);
+    Label23 = makeLabel(c, "Label23", 520, 440);
+    setMainBlockVisible(false);
+    setAlternativeBlockVisible(false);
+
+    PnlVie = makePanel(c, "PnlVie", 221, 72, 161, 33);
+    Label21 = makeLabel(PnlVie, "Label21", 8, 8);
+    PnlVie->hide();
+    PnlSect = makePanel(c, "PnlSect", 184, 80, 233, 73);
+    Label26 = makeLabel(PnlSect, "Label26", 8, 8);
+    Label27 = makeLabel(PnlSect, "Label27", 8, 24);
+    Label28 = makeLabel(PnlSect, "Label28", 8, 40);
+    PnlSect->hide();
+
+    LblASL = makeLabel(c, "LblASL", 0, 0, QStringLiteral("."));
+    LblASR = makeLabel(c, "LblASR", 600, 453, QStringLiteral("."));
+    LblASL->lower();
+    ClientArea->setFixedSize(LblASR->x() + LblASR->width(), LblASR->y() + LblASR->height());
+
+    setTabOrder(EditRef, EditClient);
+    setTabOrder(EditClient, m_shaftItems[0]);
+    setTabOrder(m_shaftItems[0], m_shaftItems[1]);
+    setTabOrder(m_shaftItems[1], EditVie);
+    setTabOrder(EditVie, LBNPeriod);
+    setTabOrder(LBNPeriod, LBRapport);
+    setTabOrder(LBRapport, EditSecteur);
+    setTabOrder(EditSecteur, SGSAISIEVAR);
+    setTabOrder(SGSAISIEVAR, BOK);
+
+    // Row 0 and column 0 of the grid hold the headers from the start.
+    for (auto& row : m_cells)
+        row.fill(QString());
+
+    connect(m_shaftButtons, &QButtonGroup::idClicked, this, [this](int) { RGREFArbreClick(); });
+    connect(LBNPeriod, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            LBNPeriodClick();
+    });
+    connect(LBRapport, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            LBRapportClick();
+    });
+    connect(SGSAISIEVAR, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (m_fillingGrid || item->row() < 1 || item->column() < 1)
+            return;
+        m_cells[item->row()][item->column()] = item->text();
+        SGSAISIEVARSetEdiText(item->column(), item->row(), item->text());
+    });
+    connect(EditRef, &QLineEdit::textChanged, this, &TFichSAISIEVAR::EditRefChange);
+    connect(EditClient, &QLineEdit::textChanged, this, &TFichSAISIEVAR::EditClientChange);
+    connect(EditVie, &QLineEdit::textChanged, this, &TFichSAISIEVAR::EditVieChange);
+    connect(EditSecteur, &QLineEdit::textChanged, this, &TFichSAISIEVAR::EditSecteurChange);
+    EditVie->installEventFilter(this);
+    EditSecteur->installEventFilter(this);
+    connect(BOK, &QPushButton::clicked, this, &TFichSAISIEVAR::BOKClick);
+    connect(Fermer1, &QAction::triggered, this, &TFichSAISIEVAR::Fermer1Click);
+    connect(Imprimer1, &QAction::triggered, this, &TFichSAISIEVAR::Imprimer1Click);
+    connect(Enregistre1, &QAction::triggered, this, &TFichSAISIEVAR::Enregistre1Click);
+    connect(Aide1, &QAction::triggered, this, &TFichSAISIEVAR::Aide1Click);
+    connect(Rendement1, &QAction::triggered, this, &TFichSAISIEVAR::Rendement1Click);
+    connect(MCycle, &QAction::triggered, this, &TFichSAISIEVAR::MCycleClick);
+    connect(TBImprim, &QToolButton::clicked, this, &TFichSAISIEVAR::TBImprimClick);
+    connect(TBAide, &QToolButton::clicked, this, &TFichSAISIEVAR::TBAideClick);
+
+    setTexts();
+}
+
+void TFichSAISIEVAR::setTexts()
+{
+    setWindowTitle(tx("SAISIE PARAMETRES VARIABLES", "VARIABLE SPEED AND LOAD PARAMETERS"));
+    setLabel(Label1, tx("CHARGE ET VITESSE VARIABLES", "VARIABLE SPEED AND LOAD"));
+    setLabel(Label5, tx("Référence", "Reference"));
+    setLabel(Label20, tx("Client", "Customer"));
+    setLabel(Label2, tx("Nombre de périodes dans le cycle", "Number of periods in the cycle"));
+    setLabel(Label3, tx("Rapport nominal (le rapport exact", "Nominal ratio (exact ratio"));
+    setLabel(Label4, tx("sera précisé ultérieurement)", "will be displayed later)"));
+    setLabel(Label9, tx("Vie attendue (heures)", "Expected life (hours)"));
+    setLabel(Label6, tx("Type proposé", "Proposed type"));
+    setLabel(Label14, tx("Type proposé", "Proposed type"));
+    setLabel(Label10, tx("Rapport exact", "Exact ratio"));
+    setLabel(Label15, tx("Rapport exact", "Exact ratio"));
+    setLabel(Label11, tx("Vie escomptable (heures)", "Expected life (hours)"));
+    setLabel(Label16, tx("Vie escomptable (heures)", "Expected life (hours)"));
+    setLabel(Label12, tx("Rendement approximatif %", "Approximate efficiency %"));
+    setLabel(Label17, tx("rendement approximatif %", "Approximate efficiency %"));
+    rewriteLabel13();
+    setLabel(Label18, tx("à", "at"));
+    setLabel(Label19, tx("à", "at"));
+    setLabel(Label22, tx("t/m", "rpm"));
+    setLabel(Label23, tx("t/m", "rpm"));
+    setLabel(Label24, tx("Utilisation sur un seul secteur", "Operation on a single angular"));
+    setLabel(Label25, tx("angulaire de roue (deg. déc.)", "sector of wheel (degrees)"));
+    setLabel(Label26, tx("Lorsque la charge est toujours appliquée sur",
+                         "When the load is always applied on the same"));
+    setLabel(Label27, tx("le même secteur angulaire de la roue, entrez",
+                         "angular sector of the wheel, enter the angle"));
+    setLabel(Label28, tx("l'angle en degrés de ce secteur.", "in degrees of this sector."));
+    setLabel(Label21, tx("Vie minimum = 25000 heures.", "Minimum life = 25000 hours"));
+    RGREFArbre->setTitle(tx("Arbre de référence", "Reference shaft"));
+    m_shaftItems[0]->setText(tx("&rapide", "&input"));
+    m_shaftItems[1]->setText(tx("&lent", "&output"));
+    Fichier1->setTitle(tx("&Fichier", "&File"));
+    Fermer1->setText(tx("&Fermer", "&Close"));
+    Imprimer1->setText(tx("&Imprimer", "&Print"));
+    Enregistre1->setText(tx("&Enregistrer", "&Save"));
+    Aide1->setText(tx("A&ide", "&Help"));
+    Rendement1->setText(tx("&Rendement", "&Efficiency"));
+
+    static const char* const ratiosFr[kRatioCount] = {"1/5.2", "1/7.25", "1/10.25",
+                                                      "1/15",  "1/20",   "1/30",
+                                                      "1/45",  "1/60",   "1/90"};
+    static const char* const ratiosEn[kRatioCount] = {"5.2 :1", "7.25 :1", "10.25 :1",
+                                                      "15 :1",  "20 :1",   "30 :1",
+                                                      "45 :1",  "60 :1",   "90:1"};
+    {
+        const QSignalBlocker block(LBRapport);
+        LBRapport->clear();
+        for (int i = 0; i < kRatioCount; ++i)
+            LBRapport->addItem(QString::fromLatin1(french() ? ratiosFr[i] : ratiosEn[i]));
+        LBRapport->setCurrentRow(-1);
+    }
+    TBImprim->setToolTip(tx("Imprimer", "Print"));
+    TBAide->setToolTip(tx("Aide", "Help"));
+}
+
+void TFichSAISIEVAR::rewriteLabel13()
+{
+    const QString hours =
+        QString::number(RoundToInt(0.9 * static_cast<double>(SharedState.CurrentApplication.life)));
+    setLabel(Label13,
+             tx("Solution alternative avec vie escomptable réduite mais cependant plus grande que ",
+                "Alternative proposal with reduced expected life however longer than ") +
+                 hours + tx(" heures", " hours"));
+}
+
+int TFichSAISIEVAR::RGREFArbreItemIndex() const
+{
+    return m_shaftButtons->checkedId();
+}
+
+void TFichSAISIEVAR::SetRGREFArbreItemIndex(int item)
+{
+    if (item < 0 || item > 1) {
+        m_shaftButtons->setExclusive(false);
+        for (QRadioButton* button : m_shaftItems)
+            button->setChecked(false);
+        m_shaftButtons->setExclusive(true);
+        return;
+    }
+    m_shaftItems[static_cast<std::size_t>(item)]->setChecked(true);
+    RGREFArbreClick();
+}
+
+QString TFichSAISIEVAR::CycleCellText(int row, int col) const
+{
+    if (row < 0 || row > kMaxPeriods || col < 0 || col > 5)
+        return {};
+    return m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+}
+
+TAideVar& TFichSAISIEVAR::helpWindow()
+{
+    if (!m_help)
+        m_help = new TAideVar(this);
+    return *m_help;
+}
+
+void TFichSAISIEVAR::setPrintImage(int image)
+{
+    m_printImage = image;
+    TBImprim->setIcon(QIcon(ImageList1[static_cast<std::size_t>(image)]));
+}
+
+void TFichSAISIEVAR::disableFourCommands()
+{
+    Enregistre1->setEnabled(false);
+    Rendement1->setEnabled(false);
+    Imprimer1->setEnabled(false);
+    TBImprim->setEnabled(false);
+    setPrintImage(1);
+}
+
+void TFichSAISIEVAR::updateOkState(bool allChosen)
+{
+    if (allChosen) {
+        refreshGrid();
+        BOK->setEnabled(true);
+    } else {
+        BOK->setEnabled(false);
+    }
+}
+
+void TFichSAISIEVAR::setMainBlockVisible(bool visible)
+{
+    for (QLabel* label : {Label6, Label7, Label10, Label11, Label12, Label18, Label22, LblType,
+                          LblRapEx, LblVie, LblR, LblVx1})
+        label->setVisible(visible);
+}
+
+void TFichSAISIEVAR::setAlternativeBlockVisible(bool visible)
+{
+    for (QLabel* label : {Label13, Label14, Label8, Label15, Label16, Label17, Label19, Label23,
+                          LblTypeP, LblRapExp, LblViep, LblRp, LblVx2})
+        label->setVisible(visible);
+}
+
+void TFichSAISIEVAR::setCellText(int row, int col, const QString& text)
+{
+    m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = text;
+    if (row >= SGSAISIEVAR->rowCount())
+        return;
+    const bool fixed = row == 0 || col == 0;
+    QTableWidgetItem* item = SGSAISIEVAR->item(row, col);
+    const bool wasFilling = m_fillingGrid;
+    m_fillingGrid = true;
+    if (!item) {
+        item = new QTableWidgetItem;
+        if (fixed) {
+            // Not enabled, so that neither the mouse nor Tab makes it current.
+            item->setFlags(Qt::NoItemFlags);
+            item->setBackground(palette().brush(QPalette::Button));
+            item->setForeground(palette().brush(QPalette::ButtonText));
+        } else {
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+        }
+        item->setText(text);
+        SGSAISIEVAR->setItem(row, col, item);
+    } else if (item->text() != text) {
+        item->setText(text);
+    }
+    m_fillingGrid = wasFilling;
+}
+
+void TFichSAISIEVAR::refreshGrid()
+{
+    MCycle->setEnabled(true);
+    SGSAISIEVAR->setVisible(true);
+
+    QTableWidget* grid = SGSAISIEVAR;
+    grid->setShowGrid(true);
+    grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    grid->setTabKeyNavigation(true);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+
+    const int n = g_periodCount;
+    {
+        const QSignalBlocker block(grid);
+        grid->setRowCount(n + 1);
+        grid->setColumnCount(6);
+    }
+    grid->setColumnWidth(0, kFixedColumnWidth);
+    grid->setColumnWidth(1, kDurationColumnWidth);
+    for (int col = 2; col <= 5; ++col)
+        grid->setColumnWidth(col, kDefaultColumnWidth);
+    for (int row = 0; row <= n; ++row)
+        grid->setRowHeight(row, kRowHeight);
+
+    setCellText(0, 0, tx("N° Période", "Period N°"));
+    setCellText(0, 1, tx("  Durée", "Duration"));
+    setCellText(0, 2, QStringLiteral("   Ci"));
+    setCellText(0, 3, QStringLiteral("   Cf"));
+    setCellText(0, 4, QStringLiteral("   Vi"));
+    setCellText(0, 5, QStringLiteral("   Vf"));
+    for (int row = 1; row <= n; ++row) {
+        setCellText(row, 0, QStringLiteral("       ") + QString::number(row));
+        for (int col = 1; col <= 5; ++col)
+            setCellText(row, col, m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
+    }
+
+    const int row = grid->currentRow();
+    const int col = grid->currentColumn();
+    if (n > 0 && (row < 1 || row > n || col < 1)) {
+        const QSignalBlocker block(grid);
+        grid->setCurrentCell(1, 1);
+    }
+}
+
+void TFichSAISIEVAR::RGREFArbreClick()
+{
+    disableFourCommands();
+    SharedState.Modified = true;
+    SharedState.CycleReferenceShaft = RGREFArbreItemIndex() == 0 ? 1 : 0;
+    updateOkState(LBRapport->currentRow() >= 0 && g_periodCount > 0);
+}
+
+void TFichSAISIEVAR::LBRapportClick()
+{
+    disableFourCommands();
+    SharedState.Modified = true;
+    g_ratioValue = NominalRatioValue(LBRapport->currentRow());
+    updateOkState(RGREFArbreItemIndex() >= 0 && g_periodCount > 0);
+}
+
+void TFichSAISIEVAR::LBNPeriodClick()
+{
+    disableFourCommands();
+    SharedState.Modified = true;
+    g_periodCount = LBNPeriod->currentRow() + 1;
+    updateOkState(LBRapport->currentRow() >= 0 && RGREFArbreItemIndex() >= 0);
+}
+
+void TFichSAISIEVAR::SGSAISIEVARSetEdiText(int, int, const QString&)
+{
+    disableFourCommands();
+    SharedState.Modified = true;
+}
+
+void TFichSAISIEVAR::EditRefChange()
+{
+    SharedState.Reference = CutTo30(StorableText(EditRef->text()).toStdString());
+}
+
+void TFichSAISIEVAR::EditClientChange()
+{
+    SharedState.Customer = CutTo30(StorableText(EditClient->text()).toStdString());
+}
+
+void TFichSAISIEVAR::EditVieChange()
+{
+    bool failed = false;
+    SharedState.CurrentApplication.life = ParseWholeNumber(EditVie->text(), failed);
+    if (failed)
+        EditVie->setFocus();
+    SharedState.Modified = true;
+}
+
+void TFichSAISIEVAR::EditVieEnter()
+{
+    PnlVie->show();
+    PnlVie->raise();
+}
+
+void TFichSAISIEVAR::EditVieExit()
+{
+    if (SharedState.CurrentApplication.life < kMinimumLife) {
+        languageBox(tx("Vie minimum = 25000 heures.", "Minimum life = 25000 hours."), mtError, mbOK);
+        EditVie->setFocus();
+    }
+    PnlVie->hide();
+}
+
+void TFichSAISIEVAR::EditSecteurChange()
+{
+    bool failed = false;
+    SharedState.CurrentApplication.sector = ParseWholeNumber(EditSecteur->text(), failed);
+    if (failed)
+        EditSecteur->setFocus();
+    else
+        SharedState.Modified = true;
+}
+
+void TFichSAISIEVAR::EditSecteurEnter()
+{
+    PnlSect->show();
+    PnlSect->raise();
+}
+
+void TFichSAISIEVAR::EditSecteurExit()
+{
+    PnlSect->hide();
+}
+
+bool TFichSAISIEVAR::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EditVie || watched == EditSecteur) {
+        if (event->type() == QEvent::FocusIn) {
+            watched == EditVie ? EditVieEnter() : EditSecteurEnter();
+        } else if (event->type() == QEvent::FocusOut) {
+            // Leaving the field for another control of this window; the
+            // window losing the focus to a box or a menu is not leaving it.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                if (watched == EditVie)
+                    handler([this] { EditVieExit(); });
+                else
+                    EditSecteurExit();
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TFichSAISIEVAR::checkGrid()
+{
+    for (int row = 1; row <= g_periodCount; ++row) {
+        for (int col = 1; col <= 5; ++col) {
+            const QString& text = m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+            bool failedCheck = false;
+            QString failure;
+            if (text.isEmpty()) {
+                failedCheck = true;
+                failure = tx("Donnée non spécifiée.", "Datum not specified.");
+            } else {
+                bool failed = false;
+                const float value = ParseDecimalNumber(text, failed);
+                if (failed) {
+                    // The validation has shown its own message already.
+                    failedCheck = true;
+                } else if (col == 1 && value == 0) {
+                    failedCheck = true;
+                    failure = tx("La durée ne peut être égale à zéro.", "Duration cannot be zero.");
+                }
+            }
+            if (failedCheck) {
+                SGSAISIEVAR->setCurrentCell(row, col);
+                StandardMessageBox(failure + QStringLiteral("\n\n") + periodPrefix() +
+                                       QString::number(row) + columnName(col),
+                                   mtError, mbOK);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool TFichSAISIEVAR::storeCycle(bool forCycleCommand)
+{
+    ApplicationRecord& record = SharedState.CurrentApplication;
+    // Speeds given on the output shaft turn the input shaft ratio times faster.
+    const double factor =
+        SharedState.CycleReferenceShaft == InputShaft ? 1.0 : static_cast<double>(g_ratioValue);
+    for (int row = 1; row <= g_periodCount; ++row) {
+        std::array<float, 6> v{};
+        for (int col = 1; col <= 5; ++col) {
+            bool failed = false;
+            v[static_cast<std::size_t>(col)] = ParseDecimalNumber(
+                m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)], failed);
+        }
+        const auto i = static_cast<std::size_t>(row - 1);
+        record.duration[i] = v[1];
+        record.torqueStart[i] = v[2];
+        record.torqueEnd[i] = v[3];
+        record.speedStart[i] = v[4];
+        record.speedEnd[i] = v[5];
+
+        int failedCol = 0;
+        if (std::fabs(static_cast<double>(v[4])) * factor > kInputSpeedLimit)
+            failedCol = 4;
+        else if (std::fabs(static_cast<double>(v[5])) * factor > kInputSpeedLimit)
+            failedCol = 5;
+        if (failedCol != 0) {
+            SGSAISIEVAR->setCurrentCell(row, failedCol);
+            const QString limit =
+                forCycleCommand
+                    ? tx("Vitesse maximum arbre rapide 6000 t/m.\n\n", "Maximum input 6000 rpm.\n\n")
+                    : tx("Vitesse maximum arbre rapide 6000 t/m.\n\n",
+                         "Maximum input speed 6000 rpm.\n\n");
+            StandardMessageBox(limit + periodPrefix() + QString::number(row) +
+                                   (failedCol == 4 ? QStringLiteral("  Vi") : QStringLiteral("  Vf")),
+                               mtError, mbOK);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TFichSAISIEVAR::runSelectionAndShow(bool reportNoLoad)
+{
+    const LoadCycleOutcome outcome = SelectLoadCycle(g_periodCount, LBRapport->currentRow());
+    if (outcome.noLoad) {
+        if (reportNoLoad)
+            languageBox(tx("Au moins une période doit posséder un couple\net une vitesse "
+                           "différents de zéro",
+                           "At least one period must include\na torque and a speed <> 0."),
+                        mtError, mbOK);
+        return false;
+    }
+
+    setMainBlockVisible(false);
+    setAlternativeBlockVisible(false);
+    for (QLabel* label : {LblType, LblRapEx, LblVie, LblR, LblVx1, LblTypeP, LblRapExp, LblViep,
+                          LblRp, LblVx2})
+        setLabel(label, QString());
+
+    const QString speed = QString::number(RoundToInt(outcome.equivalentSpeed));
+    const SelectionResult& alt = SharedState.Alternative;
+    const SelectionResult& main = SharedState.Main;
+    if (alt.found) {
+        setAlternativeBlockVisible(true);
+        setLabel(LblTypeP, QString::fromStdString(alt.sizeLabel));
+        setLabel(LblRapExp, QString::fromStdString(alt.exactRatioText));
+        setLabel(LblViep, QString::fromStdString(alt.lifeText));
+        setLabel(LblRp, QString::fromStdString(alt.efficiencyText));
+        setLabel(LblVx2, speed);
+    }
+    if (main.found) {
+        setMainBlockVisible(true);
+        setLabel(LblType, QString::fromStdString(main.sizeLabel));
+        setLabel(LblRapEx, QString::fromStdString(main.exactRatioText));
+        setLabel(LblVie, QString::fromStdString(main.lifeText));
+        setLabel(LblR, QString::fromStdString(main.efficiencyText));
+        setLabel(LblVx1, speed);
+    }
+    if (!outcome.notice.empty())
+        languageBox(QString::fromStdString(outcome.notice), mtWarning, mbOK);
+
+    if (SharedState.Modified)
+        Enregistre1->setEnabled(main.found);
+    Rendement1->setEnabled(main.found);
+    if (main.found || alt.found) {
+        Imprimer1->setEnabled(true);
+        TBImprim->setEnabled(true);
+        setPrintImage(0);
+    }
+    return true;
+}
+
+void TFichSAISIEVAR::BOKClick()
+{
+    handler([this] {
+        PnlVie->hide();
+        PnlSect->hide();
+        if (!checkGrid())
+            return;
+        const ApplicationRecord& record = SharedState.CurrentApplication;
+        if (record.life < kMinimumLife) {
+            languageBox(tx("Vie minimum = 25000 heures.", "Minimum life = 25000 hours."), mtError,
+                        mbOK);
+            EditVie->setFocus();
+            return;
+        }
+        if (record.sector <= 0 || record.sector > 360) {
+            StandardMessageBox(tx("Le secteur angulaire doit être >0 et <=360.",
+                                  "Operating sector must be >0 and <= 360."),
+                               mtError, mbOK);
+            EditSecteur->setFocus();
+            return;
+        }
+        if (!storeCycle(false))
+            return;
+        g_equivalentLife = static_cast<std::int32_t>(
+            EquivalentFullTurnLife(record.life, record.sector));
+        if (!runSelectionAndShow(true))
+            return;
+        rewriteLabel13();
+    });
+}
+
+namespace {
+
+charts::CycleTable gridTable(const TFichSAISIEVAR& window)
+{
+    charts::CycleTable table;
+    for (int row = 1; row <= g_periodCount; ++row) {
+        std::array<QString, 5> texts;
+        for (int col = 1; col <= 5; ++col)
+            texts[static_cast<std::size_t>(col - 1)] = window.CycleCellText(row, col);
+        table.rows.push_back(texts);
+    }
+    return table;
+}
+
+} // namespace
+
+void TFichSAISIEVAR::MCycleClick()
+{
+    handler([this] {
+        const QString caption = tx("Diagramme du cycle", "Cycle diagram");
+        if (!checkGrid())
+            return;
+        SharedState.CurrentApplication.periodCount = static_cast<std::uint8_t>(g_periodCount);
+        if (!storeCycle(true))
+            return;
+        charts::SetCurrentCycleTable(gridTable(*this));
+        (void)caption;
+    });
+}
+
+void TFichSAISIEVAR::Rendement1Click()
+{
+    handler([this] {
+    });
+}
+
+void TFichSAISIEVAR::showHelp()
+{
+    ShowHelpWindow(helpWindow());
+}
+
+void TFichSAISIEVAR::Aide1Click()
+{
+    handler([this] { showHelp(); });
+}
+
+void TFichSAISIEVAR::TBAideClick()
+{
+    handler([this] { showHelp(); });
+}
+
+void TFichSAISIEVAR::Imprimer1Click()
+{
+    handler([this] {
+        if (platform::runPrintDialog(this))
+            charts::PrintCycleSheets(gridTable(*this));
+    });
+}
+
+void TFichSAISIEVAR::TBImprimClick()
+{
+    handler([this] { charts::PrintCycleSheets(gridTable(*this)); });
+}
+
+void TFichSAISIEVAR::Enregistre1Click()
+{
+    handler([this] {
+        if (SharedState.Reference.empty() && SharedState.Customer.empty()) {
+            StandardMessageBox(
+                tx("Pas de référence et de nom de client .\n\nAu moins un de ces indicateurs doit "
+                   "figurer\npour permettre une recherche ultérieure.",
+                   "No reference and customer name.\n\nAt least one of them should be "
+                   "recorded\nto allow later identification."),
+                mtError, mbOK);
+            return;
+        }
+        ApplicationRecord& record = SharedState.CurrentApplication;
+        record.reference.assign(
+            storage::ToWindows1252(QString::fromStdString(SharedState.Reference)));
+        record.customer.assign(storage::ToWindows1252(QString::fromStdString(SharedState.Customer)));
+        record.referenceShaft = SharedState.CycleReferenceShaft;
+        record.periodCount = static_cast<std::uint8_t>(g_periodCount);
+        if (LBRapport->currentRow() >= 0)
+            record.ratioIndex = static_cast<std::uint8_t>(LBRapport->currentRow());
+        storage::SaveApplication();
+        Enregistre1->setEnabled(false);
+    });
+}
+
+void TFichSAISIEVAR::Fermer1Click()
+{
+    close();
+}
+
+bool TFichSAISIEVAR::FichSAISIEVARCloseQuery()
+{
+    bool canClose = true;
+    if (SharedState.Modified) {
+        const int answer = languageBox(
+            tx("Une application a été créée ou modifiée.\n\nVoulez-vous l'enregistrer ?",
+               "An application has been created or modified.\n\nDo you wish to save it ?"),
+            mtWarning, mbYes | mbNo);
+        if (answer == mrYes) {
+            PlainMessage(tx("Enregistrez maintenant par le menu Fichier", "Save now through menu File"));
+            canClose = false;
+        } else if (answer == mrNo) {
+            SharedState.Reference.clear();
+            SharedState.Customer.clear();
+            SharedState.Modified = false;
+        } else {
+            // The question closed without an answer: nothing is thrown away.
+            canClose = false;
+        }
+    }
+    return canClose;
+}
+
+void TFichSAISIEVAR::closeEvent(QCloseEvent* event)
+{
+    bool canClose = false;
+    handler([&] { canClose = FichSAISIEVARCloseQuery(); });
+    if (canClose) {
+        setResult(QDialog::Rejected);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TFichSAISIEVAR::reject()
+{
+    close();
+}
+
+void TFichSAISIEVAR::FichSAISIEVARActivate()
+{
+    handler([this] {
+        ApplicationRecord& record = SharedState.CurrentApplication;
+        const bool reopened = SharedState.MenuMode == 2;
+        PnlVie->hide();
+        PnlSect->hide();
+        if (!reopened) {
+            EditVie->setText(QStringLiteral("25000"));
+            record.life = kMinimumLife;
+            g_equivalentLife = kMinimumLife;
+            EditSecteur->setText(QStringLiteral("360"));
+            record.sector = 360;
+        }
+        setTexts();
+        {
+            const QSignalBlocker block(LBRapport);
+            LBRapport->setCurrentRow(record.ratioIndex < kRatioCount ? record.ratioIndex : -1);
+        }
+        g_ratioValue = NominalRatioValue(record.ratioIndex);
+        Enregistre1->setEnabled(false);
+        Imprimer1->setEnabled(false);
+        Rendement1->setEnabled(false);
+        TBImprim->setEnabled(false);
+        setPrintImage(1);
+
+        if (!reopened) {
+            MCycle->setEnabled(false);
+            SGSAISIEVAR->hide();
+            setMainBlockVisible(false);
+            setAlternativeBlockVisible(false);
+            BOK->setEnabled(false);
+            SetRGREFArbreItemIndex(-1);
+            {
+                const QSignalBlocker blockRatio(LBRapport);
+                const QSignalBlocker blockPeriods(LBNPeriod);
+                LBRapport->setCurrentRow(-1);
+                LBRapport->clearSelection();
+                LBNPeriod->setCurrentRow(-1);
+                LBNPeriod->clearSelection();
+            }
+            for (int row = 1; row <= kMaxPeriods; ++row)
+                for (int col = 1; col <= 5; ++col)
+                    setCellText(row, col, QString());
+            g_periodCount = 0;
+            EditRef->clear();
+            EditClient->clear();
+            SharedState.Reference.clear();
+            SharedState.Customer.clear();
+        } else {
+            g_equivalentLife =
+                static_cast<std::int32_t>(EquivalentFullTurnLife(record.life, record.sector));
+            const std::int32_t life = record.life;
+            const std::int32_t sector = record.sector;
+            EditVie->setText(QString::number(life));
+            EditSecteur->setText(QString::number(sector));
+            refreshGrid();
+            setMainBlockVisible(true);
+            setAlternativeBlockVisible(false);
+            BOK->setEnabled(true);
+            EditRef->setText(storage::FromWindows1252(record.reference.view()));
+            EditClient->setText(storage::FromWindows1252(record.customer.view()));
+            EditRefChange();
+            EditClientChange();
+            SharedState.Modified = false;
+            if (!runSelectionAndShow(false)) {
+                // A cycle without load has no proposal of its own: the
+                // labels would show those of an earlier application.
+                setMainBlockVisible(false);
+            }
+        }
+        SharedState.Modified = false;
+    });
+}
+
+void FillCycleFromRecord(TFichSAISIEVAR& window)
+{
+    const ApplicationRecord& record = SharedState.CurrentApplication;
+    window.SetRGREFArbreItemIndex(record.referenceShaft == 1 ? 0 : 1);
+    const int n = std::clamp<int>(record.periodCount, 1, kMaxPeriods);
+    {
+        const QSignalBlocker block(window.LBNPeriod);
+        window.LBNPeriod->setCurrentRow(n - 1);
+    }
+    SetCyclePeriodCount(n);
+    const bool wasFilling = window.m_fillingGrid;
+    window.m_fillingGrid = true;
+    for (int row = 1; row <= n; ++row) {
+        const auto i = static_cast<std::size_t>(row - 1);
+        window.setCellText(row, 1, FormatNumber(record.duration[i]));
+        window.setCellText(row, 2, FormatNumber(record.torqueStart[i]));
+        window.setCellText(row, 3, FormatNumber(record.torqueEnd[i]));
+        window.setCellText(row, 4, FormatNumber(record.speedStart[i]));
+        window.setCellText(row, 5, FormatNumber(record.speedEnd[i]));
+    }
+    window.m_fillingGrid = wasFilling;
+}
+
+int ShowCycleWindow(TFichSAISIEVAR& window)
+{
+    window.FichSAISIEVARActivate();
+    return platform::showModal(window);
+}
+
+} // namespace kalvent::ui

@@ -1,0 +1,216 @@
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+class QAction;
+class QButtonGroup;
+class QCloseEvent;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+namespace kalvent::ui {
+
+class TAideVar;
+
+// The load-cycle entry window: a cycle of 1 to 14 periods is typed into the
+// grid, sized with SelectLoadCycle, and the two proposals are shown.
+class TFichSAISIEVAR : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFichSAISIEVAR(QWidget* parent = nullptr);
+
+    // Opening handling: run each time the start form shows the window, not
+    // when the focus comes back from a window or box opened from here.
+    void FichSAISIEVARActivate();
+    // True when the window may close.
+    bool FichSAISIEVARCloseQuery();
+
+    // Radio group RGREFArbre: item 0 the input shaft, item 1 the output
+    // shaft, -1 none. Selecting an item from code runs RGREFArbreClick;
+    // -1 clears the selection and runs nothing.
+    int RGREFArbreItemIndex() const;
+    void SetRGREFArbreItemIndex(int item);
+
+    // The grid's texts exactly as typed, rows 1..14 and columns 1..5 (row 0
+    // and column 0 are the headers). Texts of rows beyond the period count
+    // are kept.
+    QString CycleCellText(int row, int col) const;
+
+    // The help window that Aide1 and TBAide open. Without one set, the
+    // window uses a help window of its own.
+    void setHelpWindow(TAideVar* window) { m_help = window; }
+    TAideVar& helpWindow();
+
+    // Which image of ImageList1 TBImprim shows: 0 print available, 1 greyed.
+    int TBImprimImageIndex() const { return m_printImage; }
+
+    // Components, at their places in the client area below the menu bar.
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* Fichier1 = nullptr;
+    QAction* Fermer1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* Imprimer1 = nullptr;
+    QAction* Enregistre1 = nullptr;
+    QAction* Aide1 = nullptr;
+    QAction* Rendement1 = nullptr;
+    QAction* MCycle = nullptr;
+
+    QWidget* ClientArea = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QToolButton* TBImprim = nullptr;
+    QToolButton* TBAide = nullptr;
+    std::array<QPixmap, 3> ImageList1;
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* EditRef = nullptr;
+    QLabel* Label20 = nullptr;
+    QLineEdit* EditClient = nullptr;
+    QGroupBox* RGREFArbre = nullptr;
+    QLabel* Label9 = nullptr;
+    QLineEdit* EditVie = nullptr;
+    QLabel* Label2 = nullptr;
+    QListWidget* LBNPeriod = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QListWidget* LBRapport = nullptr;
+    QLabel* Label24 = nullptr;
+    QLabel* Label25 = nullptr;
+    QLineEdit* EditSecteur = nullptr;
+    QTableWidget* SGSAISIEVAR = nullptr;
+    QPushButton* BOK = nullptr;
+
+    // Main proposal.
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* LblType = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* LblRapEx = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* LblVie = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* LblR = nullptr;
+    QLabel* Label18 = nullptr;
+    QLabel* LblVx1 = nullptr;
+    QLabel* Label22 = nullptr;
+
+    // Alternative proposal.
+    QLabel* Label13 = nullptr;
+    QLabel* Label14 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* LblTypeP = nullptr;
+    QLabel* Label15 = nullptr;
+    QLabel* LblRapExp = nullptr;
+    QLabel* Label16 = nullptr;
+    QLabel* LblViep = nullptr;
+    QLabel* Label17 = nullptr;
+    QLabel* LblRp = nullptr;
+    QLabel* Label19 = nullptr;
+    QLabel* LblVx2 = nullptr;
+    QLabel* Label23 = nullptr;
+
+    QFrame* PnlVie = nullptr;
+    QLabel* Label21 = nullptr;
+    QFrame* PnlSect = nullptr;
+    QLabel* Label26 = nullptr;
+    QLabel* Label27 = nullptr;
+    QLabel* Label28 = nullptr;
+    QLabel* LblASL = nullptr;
+    QLabel* LblASR = nullptr;
+
+public slots:
+    void RGREFArbreClick();
+    void LBRapportClick();
+    void LBNPeriodClick();
+    void SGSAISIEVARSetEdiText(int col, int row, const QString& value);
+    void EditRefChange();
+    void EditClientChange();
+    void EditVieChange();
+    void EditVieEnter();
+    void EditVieExit();
+    void EditSecteurChange();
+    void EditSecteurEnter();
+    void EditSecteurExit();
+    void BOKClick();
+    void MCycleClick();
+    void Rendement1Click();
+    void Aide1Click();
+    void TBAideClick();
+    void Imprimer1Click();
+    void TBImprimClick();
+    void Enregistre1Click();
+    void Fermer1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Escape and every other close request go through the close query.
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createComponents();
+    void setTexts();
+    void refreshGrid();
+    void disableFourCommands();
+    void setPrintImage(int image);
+    void updateOkState(bool allChosen);
+    void setMainBlockVisible(bool visible);
+    void setAlternativeBlockVisible(bool visible);
+    // The grid check: false (message shown, current cell on the bad cell)
+    // at the first empty, malformed or zero-duration cell of rows 1..n.
+    bool checkGrid();
+    // Stores rows 1..n into CurrentApplication and checks the input-shaft
+    // speeds against 6000 rpm; false at the first row over the limit.
+    bool storeCycle(bool forCycleCommand);
+    // Runs SelectLoadCycle and shows both blocks; false on no load.
+    bool runSelectionAndShow(bool reportNoLoad);
+    void rewriteLabel13();
+    void setCellText(int row, int col, const QString& text);
+    void showHelp();
+
+    QButtonGroup* m_shaftButtons = nullptr;
+    std::array<QRadioButton*, 2> m_shaftItems{};
+    // Texts of rows 0..14, columns 0..5, kept when rows are hidden.
+    std::array<std::array<QString, 6>, 15> m_cells;
+    int m_printImage = 1;
+    bool m_fillingGrid = false;
+    TAideVar* m_help = nullptr;
+
+    friend void FillCycleFromRecord(TFichSAISIEVAR& window);
+};
+
+// The window's working values (kept in this module, not in SharedState).
+// The period count n: 1..14, 0 until chosen for a new application; the
+// uniform window sets it to 1 when it reads a uniform record.
+void SetCyclePeriodCount(int n);
+int CyclePeriodCount();
+// Value of the selected nominal ratio entry (5.2 .. 90).
+float CycleNominalRatioValue();
+// Equivalent full-turn life L = round(H × 360 / S), hours, of the last OK.
+std::int32_t CycleEquivalentLife();
+
+// Puts a load-cycle record of SharedState.CurrentApplication into the
+// window before it opens: the shaft item (its handler runs), the period
+// list entry and count, and the grid rows written with FormatNumber.
+void FillCycleFromRecord(TFichSAISIEVAR& window);
+
+// Runs the opening handling, then shows the window modally.
+int ShowCycleWindow(TFichSAISIEVAR& window);
+
+} // namespace kalvent::ui

@@ -1,0 +1,82 @@
+#include "storage/Windows1252.h"
+
+#include <QTest>
+
+using namespace kalvent::storage;
+
+class TestWindows1252 : public QObject {
+    Q_OBJECT
+private slots:
+    void everyByteRoundTrips();
+    void decode_data();
+    void decode();
+    void storable_data();
+    void storable();
+    void unstorableBecomesQuestionMark();
+};
+
+void TestWindows1252::everyByteRoundTrips()
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
+    const QString text = FromWindows1252(all);
+    QCOMPARE(text.size(), 256);
+    QCOMPARE(ToWindows1252(text), all);
+    for (const QChar c : text)
+        QVERIFY2(IsStorable(c), qPrintable(QString::number(c.unicode(), 16)));
+}
+
+void TestWindows1252::decode_data()
+{
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<int>("codePoint");
+    QTest::newRow("ascii") << 0x41 << 0x41;
+    QTest::newRow("euro") << 0x80 << 0x20AC;
+    QTest::newRow("unassigned 81") << 0x81 << 0x81;
+    QTest::newRow("unassigned 8D") << 0x8D << 0x8D;
+    QTest::newRow("unassigned 8F") << 0x8F << 0x8F;
+    QTest::newRow("unassigned 90") << 0x90 << 0x90;
+    QTest::newRow("unassigned 9D") << 0x9D << 0x9D;
+    QTest::newRow("oe ligature") << 0x9C << 0x0153;
+    QTest::newRow("Y diaeresis") << 0x9F << 0x0178;
+    QTest::newRow("e acute") << 0xE9 << 0xE9;
+    QTest::newRow("nbsp") << 0xA0 << 0xA0;
+}
+
+void TestWindows1252::decode()
+{
+    QFETCH(int, byte);
+    QFETCH(int, codePoint);
+    const std::string bytes(1, static_cast<char>(byte));
+    QCOMPARE(int(FromWindows1252(bytes).at(0).unicode()), codePoint);
+}
+
+void TestWindows1252::storable_data()
+{
+    QTest::addColumn<int>("codePoint");
+    QTest::addColumn<bool>("storable");
+    QTest::newRow("e acute") << 0xE9 << true;
+    QTest::newRow("euro") << 0x20AC << true;
+    QTest::newRow("C1 80 (byte 80 is the euro)") << 0x80 << false;
+    QTest::newRow("C1 81 (unassigned byte)") << 0x81 << true;
+    QTest::newRow("C1 9E (byte 9E is z caron)") << 0x9E << false;
+    QTest::newRow("z caron") << 0x017E << true;
+    QTest::newRow("Cyrillic") << 0x0416 << false;
+    QTest::newRow("high surrogate") << 0xD83D << false;
+}
+
+void TestWindows1252::storable()
+{
+    QFETCH(int, codePoint);
+    QFETCH(bool, storable);
+    QCOMPARE(IsStorable(QChar(static_cast<char16_t>(codePoint))), storable);
+}
+
+void TestWindows1252::unstorableBecomesQuestionMark()
+{
+    QCOMPARE(ToWindows1252(QStringLiteral("a\u0416b")), std::string("a?b"));
+}
+
+QTEST_GUILESS_MAIN(TestWindows1252)
+#include "tst_windows1252.moc"
