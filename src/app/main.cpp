@@ -1,11 +1,18 @@
-#include <QApplication>
-#include <QDialog>
+#include "platform/ErrorReport.h"
+#include "ui/VRQLBRCODE.h"
+#include "ui/Windows.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QDialog start;
-    start.setWindowTitle(QStringLiteral("KALVENT2"));
+    kalvent::platform::Application app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("KALVENT2"));
+
+    kalvent::ui::Windows& windows = kalvent::ui::Windows::instance();
+    windows.createAll();
+    kalvent::ui::TVRQLBR1& start = *windows.startForm();
     start.show();
-    return app.exec();
+    start.VRQLBR1Activate(); // first activation
+    const int code = app.exec();
+    windows.destroyAll();
+    return code;
 }

@@ -26,7 +26,10 @@ struct BadArguments {
     std::string text;
 };
 
-void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void Print(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
 
 void PrintError(const std::string& text)
 {
@@ -132,7 +135,8 @@ int List(const Options& options)
     for (int i = 0; i < n; ++i) {
         const BrowserEntry& e = SharedState.BrowserIndex[static_cast<std::size_t>(i)];
         out += i == 0 ? "\n" : ",\n";
-        out += "  {\"row\": " + std::to_string(i + 1) + ", \"reference\": " + JsonText(e.reference) +
+        out += "  {\"row\": " + std::to_string(i + 1) +
+               ", \"reference\": " + JsonText(e.reference) +
                ", \"customer\": " + JsonText(e.customer) +
                ", \"position\": " + std::to_string(e.position) + "}";
     }

@@ -92,8 +92,8 @@ std::optional<float> ParseDecimalText(const QString& text, bool* beyondRange)
         return std::nullopt;
 
     double value = 0.0;
-    const auto res = std::from_chars(s.data() + bodyStart, s.data() + end, value,
-                                     std::chars_format::general);
+    const auto res =
+        std::from_chars(s.data() + bodyStart, s.data() + end, value, std::chars_format::general);
     if (res.ptr != s.data() + end)
         return std::nullopt;
     if (res.ec == std::errc::result_out_of_range) {

@@ -60,9 +60,9 @@ SizingKind kindOf(const QString& command)
         return SizingKind::Uniform;
     if (command == QLatin1String("cycle"))
         return SizingKind::Cycle;
-    throw RequestError(QStringLiteral("command"),
-                       QStringLiteral("unknown command \"%1\"; use rating, uniform or cycle")
-                           .arg(command));
+    throw RequestError(
+        QStringLiteral("command"),
+        QStringLiteral("unknown command \"%1\"; use rating, uniform or cycle").arg(command));
 }
 
 QString textOf(const QJsonValue& v)
@@ -115,8 +115,8 @@ std::int32_t wholeValue(const QString& key, const QJsonValue& v)
         throw RequestError(key, QStringLiteral("not specified"));
     const std::optional<std::int32_t> n = ParseWholeText(text);
     if (!n)
-        throw RequestError(key, QStringLiteral("\"%1\" is not a whole number: digits only")
-                                    .arg(text));
+        throw RequestError(key,
+                           QStringLiteral("\"%1\" is not a whole number: digits only").arg(text));
     return *n;
 }
 
@@ -169,9 +169,8 @@ std::vector<PeriodEntry> periodsValue(const QJsonValue& v)
             throw RequestError(key, name + QStringLiteral(": needs five values D,Ci,Cf,Vi,Vf"));
         float values[5];
         for (qsizetype c = 0; c < 5; ++c)
-            values[c] = decimalValue(key, cells.at(c),
-                                     name + QStringLiteral(", ") +
-                                         QLatin1String(kPeriodColumns[c]));
+            values[c] = decimalValue(
+                key, cells.at(c), name + QStringLiteral(", ") + QLatin1String(kPeriodColumns[c]));
         periods.push_back({values[0], values[1], values[2], values[3], values[4]});
     }
     return periods;
@@ -205,8 +204,8 @@ void checkRequest(const SizingRequest& r)
         const QString key = QStringLiteral("periods");
         for (std::size_t i = 0; i < r.periods.size(); ++i) {
             if (r.periods[i].duration == 0.0f)
-                throw RequestError(key, QStringLiteral("period %1, D: the duration cannot be zero")
-                                            .arg(i + 1));
+                throw RequestError(
+                    key, QStringLiteral("period %1, D: the duration cannot be zero").arg(i + 1));
         }
         checkLife();
         checkSector();
@@ -340,8 +339,8 @@ SizingRequest ParseSizingArguments(const QStringList& arguments)
     if (!parser.parse(argv))
         usageError(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
-        usageError(QStringLiteral("unexpected argument \"%1\"")
-                       .arg(parser.positionalArguments().front()));
+        usageError(
+            QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().front()));
 
     QJsonObject fields;
     for (const QString& name : valueOptions) {

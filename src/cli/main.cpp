@@ -26,11 +26,11 @@ constexpr const char* kUsage =
 
 void refuse(const kalvent::cli::RequestError& e)
 {
-    const QString name = e.argument == QLatin1String("periods") ? QStringLiteral("--period")
-                         : e.argument == QLatin1String("usage") ||
-                                 e.argument == QLatin1String("command")
-                             ? QString()
-                             : QStringLiteral("--") + e.argument;
+    const QString name =
+        e.argument == QLatin1String("periods") ? QStringLiteral("--period")
+        : e.argument == QLatin1String("usage") || e.argument == QLatin1String("command")
+            ? QString()
+            : QStringLiteral("--") + e.argument;
     const QString line = name.isEmpty() ? e.reason : name + QStringLiteral(": ") + e.reason;
     std::fprintf(stderr, "kalvent-cli: %s\n", line.toUtf8().constData());
 }

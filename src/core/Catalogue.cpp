@@ -84,8 +84,8 @@ constexpr std::array<RatioRow, kSizeCount> kSlidingFactor = {{
 constexpr std::array<float, kRatioCount> kNominalRatio = {5.2f,  7.25f, 10.25f, 15.0f, 20.0f,
                                                           30.0f, 45.0f, 60.0f,  90.0f};
 
-constexpr std::array<const char*, kSizeCount> kSizeLabels = {
-    "25", "35", "45", "55", "63", "75", "90", "110", "125", "160", "200"};
+constexpr std::array<const char*, kSizeCount> kSizeLabels = {"25", "35",  "45",  "55",  "63", "75",
+                                                             "90", "110", "125", "160", "200"};
 
 // Speed-factor table: rows are sliding-speed break points (m/s), columns
 // wheel-speed break points (rpm). The break points themselves are exact
@@ -94,9 +94,8 @@ constexpr std::array<const char*, kSizeCount> kSizeLabels = {
 // wheel speeds up to 2 rpm the sliding speed stays below 1 m/s.
 constexpr int kRows = 11;
 constexpr int kColumns = 10;
-constexpr std::array<double, kRows> kSlidingBreaks = {0.01, 0.1, 0.5, 2,  4, 7,
-                                                      10,   15,  20,  30, 45};
-constexpr std::array<double, kColumns> kWheelBreaks = {0.1, 2,    10,   60,   200,
+constexpr std::array<double, kRows> kSlidingBreaks = {0.01, 0.1, 0.5, 2, 4, 7, 10, 15, 20, 30, 45};
+constexpr std::array<double, kColumns> kWheelBreaks = {0.1, 2,   10,   60,   200,
                                                        400, 800, 1200, 2000, 3000};
 constexpr float kNoCell = 0.0f;
 constexpr std::array<std::array<float, kColumns>, kRows> kSpeedFactor = {{
@@ -211,9 +210,9 @@ float SpeedFactor(float wheelSpeed, float slidingSpeed)
 
     const double lnB1 = std::log(kWheelBreaks[uj]);
     const double lnB2 = std::log(kWheelBreaks[uj + 1]);
-    float f = static_cast<float>(static_cast<double>(fa) + (std::log(nw) - lnB1) *
-                                                               (static_cast<double>(fb) - fa) /
-                                                               (lnB2 - lnB1));
+    float f =
+        static_cast<float>(static_cast<double>(fa) +
+                           (std::log(nw) - lnB1) * (static_cast<double>(fb) - fa) / (lnB2 - lnB1));
     if (f > 1.0f)
         f = 1.0f;
     return f;

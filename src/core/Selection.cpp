@@ -70,8 +70,8 @@ float outputTorque(float torque, ReferenceShaft shaft, const Rating& rating, flo
 {
     if (shaft != InputShaft)
         return torque;
-    return static_cast<float>(static_cast<double>(torque) * rating.wheelTeeth /
-                              rating.wormThreads * eta);
+    return static_cast<float>(static_cast<double>(torque) * rating.wheelTeeth / rating.wormThreads *
+                              eta);
 }
 
 struct Walk {
@@ -79,10 +79,10 @@ struct Walk {
     float speed = 0;  // n or N_ref on the reference shaft, not negative
     ReferenceShaft shaft = OutputShaft;
     int ratioIndex = 0;
-    std::int64_t life = 0;    // L, equivalent full-turn life
+    std::int64_t life = 0; // L, equivalent full-turn life
     std::int32_t sector = 360;
-    bool cycle = false;       // load cycle: peak test, C taken back from Ca
-    float peakTorque = 0;     // C_peak, for the peak test
+    bool cycle = false;   // load cycle: peak test, C taken back from Ca
+    float peakTorque = 0; // C_peak, for the peak test
 };
 
 // The size walk shared by both selections; fills Main and Alternative.
@@ -90,9 +90,8 @@ void walkSizes(const Walk& w)
 {
     const double lifePlusOffset = static_cast<double>(w.life) + kLifeOffset;
     const float lifeFactor = Power(kTestLife / lifePlusOffset, kOneThird);
-    const float reduced =
-        Power((kReducedLife * static_cast<double>(w.life) + kLifeOffset) / lifePlusOffset,
-              kOneThird);
+    const float reduced = Power(
+        (kReducedLife * static_cast<double>(w.life) + kLifeOffset) / lifePlusOffset, kOneThird);
 
     for (int i = 0; i < kSizesTried; ++i) {
         const Rating rating = LookupRating(i, w.ratioIndex, w.shaft, w.speed);
@@ -111,8 +110,12 @@ void walkSizes(const Walk& w)
         // torque rather than using the rating itself.
         const double rated = w.cycle ? static_cast<double>(admissible) / lifeFactor
                                      : static_cast<double>(rating.ratedTorque);
+        // An output torque that rounds to 0 (a cycle of denormal torques)
+        // wears nothing: its life is unbounded rather than 0 / 0.
         const double reached =
-            kShownLife * static_cast<double>(Power(rated / torqueOut, 3.0f)) - kLifeOffset;
+            torqueOut == 0.0f
+                ? std::numeric_limits<double>::infinity()
+                : kShownLife * static_cast<double>(Power(rated / torqueOut, 3.0f)) - kLifeOffset;
         const double shown = reached * w.sector / 360.0;
 
         if (static_cast<double>(reduced) * torqueOut <= admissible && admissible < torqueOut)
@@ -185,8 +188,7 @@ std::vector<SubPeriod> CutIntoSubPeriods(const ApplicationRecord& record, int pe
         const float avf = f(std::fabs(vf));
 
         // A zero duration (refused at entry) has no instant to cut at.
-        const bool speedReverses =
-            d != 0.0f && std::fabs(vi + vf) != std::fabs(vi) + std::fabs(vf);
+        const bool speedReverses = d != 0.0f && std::fabs(vi + vf) != std::fabs(vi) + std::fabs(vf);
         const bool torqueReverses =
             d != 0.0f && std::fabs(ci + cf) != std::fabs(ci) + std::fabs(cf);
 
@@ -250,8 +252,7 @@ CycleEquivalence ReduceCycle(const std::vector<SubPeriod>& pieces)
         const double a = p.c1 / cRef;
         const double b = p.c2 / cRef;
         const double term = (a * a + b * b) * ((static_cast<double>(p.c1) + p.c2) / cRef) *
-                            (static_cast<double>(p.n1) + p.n2) * p.t /
-                            (8.0 * e.equivalentSpeed);
+                            (static_cast<double>(p.n1) + p.n2) * p.t / (8.0 * e.equivalentSpeed);
         e.weightedTime = static_cast<float>(static_cast<double>(e.weightedTime) + term);
     }
 
@@ -273,7 +274,8 @@ float CycleMotorSpeed(const ApplicationRecord& record, int periodCount, Referenc
     const int n = std::clamp(periodCount, 0, kMaxPeriods);
     for (int j = 0; j < n; ++j) {
         const auto k = static_cast<std::size_t>(j);
-        largest = std::max({largest, std::fabs(record.speedStart[k]), std::fabs(record.speedEnd[k])});
+        largest =
+            std::max({largest, std::fabs(record.speedStart[k]), std::fabs(record.speedEnd[k])});
     }
     if (shaft != InputShaft)
         largest = static_cast<float>(static_cast<double>(largest) * NominalRatioValue(ratioIndex));

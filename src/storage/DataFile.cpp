@@ -7,8 +7,8 @@
 #include <QFile>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -25,7 +25,7 @@
 namespace kalvent::storage {
 namespace {
 
-std::optional<QString> g_directory;  // set by SetDataDirectory
+std::optional<QString> g_directory; // set by SetDataDirectory
 int g_lockTimeoutMs = 3000;
 FaultHook g_faultHook;
 std::string g_lastDeletionFailure;
@@ -44,16 +44,25 @@ std::vector<std::uint8_t> g_listed;
 
 // ---------------------------------------------------------------- texts
 
-bool English() { return SharedState.CurrentLanguage == kalvent::English; }
+bool English()
+{
+    return SharedState.CurrentLanguage == kalvent::English;
+}
 
 std::string Text(const char* french, const char* english)
 {
     return English() ? english : french;
 }
 
-std::string Native(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }
+std::string Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toStdString();
+}
 
-std::string Reason(int error) { return std::strerror(error); }
+std::string Reason(int error)
+{
+    return std::strerror(error);
+}
 
 [[noreturn]] void Fail(const QString& path, const std::string& action, int error)
 {
@@ -61,12 +70,30 @@ std::string Reason(int error) { return std::strerror(error); }
                        (English() ? ": " : " : ") + Reason(error));
 }
 
-std::string ActionOpen() { return Text("ouverture impossible", "cannot open"); }
-std::string ActionRead() { return Text("lecture impossible", "cannot read"); }
-std::string ActionCreate() { return Text("création impossible", "cannot create"); }
-std::string ActionWrite() { return Text("écriture impossible", "cannot write"); }
-std::string ActionSync() { return Text("synchronisation impossible", "cannot sync"); }
-std::string ActionClose() { return Text("fermeture impossible", "cannot close"); }
+std::string ActionOpen()
+{
+    return Text("ouverture impossible", "cannot open");
+}
+std::string ActionRead()
+{
+    return Text("lecture impossible", "cannot read");
+}
+std::string ActionCreate()
+{
+    return Text("création impossible", "cannot create");
+}
+std::string ActionWrite()
+{
+    return Text("écriture impossible", "cannot write");
+}
+std::string ActionSync()
+{
+    return Text("synchronisation impossible", "cannot sync");
+}
+std::string ActionClose()
+{
+    return Text("fermeture impossible", "cannot close");
+}
 
 void Fault(FaultPoint point)
 {
@@ -74,7 +101,10 @@ void Fault(FaultPoint point)
         g_faultHook(point);
 }
 
-QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
+QByteArray Encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
 
 // ---------------------------------------------------------------- files
 
@@ -180,7 +210,10 @@ off_t FileSize(int fd, const QString& path)
     return st.st_size;
 }
 
-std::size_t WholeRecords(off_t size) { return static_cast<std::size_t>(size) / kRecordSize; }
+std::size_t WholeRecords(off_t size)
+{
+    return static_cast<std::size_t>(size) / kRecordSize;
+}
 
 // The whole records of an open data file, a partial tail left out.
 std::vector<std::uint8_t> ReadWholeRecords(int fd, const QString& path)
@@ -233,7 +266,7 @@ void ReplaceDataFile(std::initializer_list<std::span<const std::uint8_t>> parts,
         if (!fd.valid())
             Fail(temporary, ActionCreate(), errno);
         temporaryExists = true;
-        ::fchmod(fd.get(), mode);  // O_CREAT does not change a leftover file's mode
+        ::fchmod(fd.get(), mode); // O_CREAT does not change a leftover file's mode
         Fault(FaultPoint::TemporaryCreated);
         off_t offset = 0;
         for (const auto& part : parts) {
@@ -293,13 +326,14 @@ public:
     {
         const QString path = LockFilePath();
         const QByteArray name = Encoded(path);
-        const auto deadline = std::chrono::steady_clock::now() +
-                              std::chrono::milliseconds(g_lockTimeoutMs);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(g_lockTimeoutMs);
         for (;;) {
             FileDescriptor fd(OpenFile(path, O_RDWR | O_CREAT));
             if (!fd.valid()) {
                 const int err = errno;
-                if (use == Reading && (err == EROFS || err == EACCES || err == EPERM || err == ENOENT))
+                if (use == Reading &&
+                    (err == EROFS || err == EACCES || err == EPERM || err == ENOENT))
                     return;
                 Fail(path, Text("verrouillage impossible", "cannot lock"), err);
             }
@@ -310,9 +344,13 @@ public:
                     held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
                     m_fd = std::move(fd);
                     m_name = name;
+                    // Writers hold the lock while their temporary file
+                    // exists: one found now was left by an interrupted
+                    // operation, and the data file is whole either way.
+                    ::unlink(Encoded(TemporaryFilePath()).constData());
                     return;
                 }
-                continue;  // the file was removed by its last holder
+                continue; // the file was removed by its last holder
             }
             if (errno != EWOULDBLOCK && errno != EINTR)
                 Fail(path, Text("verrouillage impossible", "cannot lock"), errno);
@@ -356,13 +394,12 @@ void CheckRecordNumber(std::int32_t record, std::size_t count)
 {
     if (record >= 0 && static_cast<std::size_t>(record) < count)
         return;
-    throw RecordError(Native(DataFilePath()) +
-                      (English() ? ": record " + std::to_string(record) +
-                                       " does not exist; the file holds " +
-                                       std::to_string(count) + " records"
-                                 : " : l'enregistrement " + std::to_string(record) +
-                                       " n'existe pas ; le fichier en contient " +
-                                       std::to_string(count)));
+    throw RecordError(
+        Native(DataFilePath()) +
+        (English() ? ": record " + std::to_string(record) + " does not exist; the file holds " +
+                         std::to_string(count) + " records"
+                   : " : l'enregistrement " + std::to_string(record) +
+                         " n'existe pas ; le fichier en contient " + std::to_string(count)));
 }
 
 // Refuses to act on record `record` when it no longer holds what this
@@ -411,20 +448,16 @@ void EnsureFileLocked()
     }
     if (fd.close() != 0)
         Fail(path, ActionClose(), errno);
-    // A save or a deletion that was interrupted before its rename leaves
-    // its temporary file; the data file is whole either way.
-    if (::unlink(Encoded(TemporaryFilePath()).constData()) != 0 && errno != ENOENT)
-        Fail(TemporaryFilePath(), Text("suppression impossible", "cannot remove"), errno);
 }
 
 void MakeDirectory()
 {
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(Encoded(DataDirectory()).toStdString()),
-                                        ec);
+    std::filesystem::create_directories(
+        std::filesystem::path(Encoded(DataDirectory()).toStdString()), ec);
     if (ec)
-        Fail(DataDirectory(), Text("création du répertoire impossible", "cannot create the directory"),
-             ec.value());
+        Fail(DataDirectory(),
+             Text("création du répertoire impossible", "cannot create the directory"), ec.value());
 }
 
 // ---------------------------------------------------------------- sorting
@@ -548,7 +581,10 @@ QString DefaultDataDirectory()
 #endif
 }
 
-QString DataDirectory() { return g_directory ? *g_directory : DefaultDataDirectory(); }
+QString DataDirectory()
+{
+    return g_directory ? *g_directory : DefaultDataDirectory();
+}
 
 void SetDataDirectory(const QString& dir)
 {
@@ -556,13 +592,28 @@ void SetDataDirectory(const QString& dir)
     ForgetReadState();
 }
 
-QString DataFilePath() { return DataDirectory() + QStringLiteral("/KALVENT.Dat"); }
-QString TemporaryFilePath() { return DataDirectory() + QStringLiteral("/Provis.Dat"); }
-QString LockFilePath() { return DataDirectory() + QStringLiteral("/KALVENT.lock"); }
+QString DataFilePath()
+{
+    return DataDirectory() + QStringLiteral("/KALVENT.Dat");
+}
+QString TemporaryFilePath()
+{
+    return DataDirectory() + QStringLiteral("/Provis.Dat");
+}
+QString LockFilePath()
+{
+    return DataDirectory() + QStringLiteral("/KALVENT.lock");
+}
 
-void SetLockTimeout(int milliseconds) { g_lockTimeoutMs = std::max(0, milliseconds); }
+void SetLockTimeout(int milliseconds)
+{
+    g_lockTimeoutMs = std::max(0, milliseconds);
+}
 
-void SetFaultHook(FaultHook hook) { g_faultHook = std::move(hook); }
+void SetFaultHook(FaultHook hook)
+{
+    g_faultHook = std::move(hook);
+}
 
 // ---------------------------------------------------------------- operations
 
@@ -627,9 +678,9 @@ void SaveApplication()
         const std::size_t cut = at * kRecordSize;
         const std::size_t resume = std::min(file.size(), cut + kRecordSize);
         try {
-            ReplaceDataFile({all.subspan(0, cut), std::span<const std::uint8_t>(record),
-                             all.subspan(resume)},
-                            mode);
+            ReplaceDataFile(
+                {all.subspan(0, cut), std::span<const std::uint8_t>(record), all.subspan(resume)},
+                mode);
         } catch (const ReplaceNotDone& e) {
             throw StorageError(e.what());
         }
@@ -673,7 +724,8 @@ int ListApplications(int order)
 
     index.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t* r = file.data() + static_cast<std::size_t>(items[i].position) * kRecordSize;
+        const std::uint8_t* r =
+            file.data() + static_cast<std::size_t>(items[i].position) * kRecordSize;
         BrowserEntry& e = index[i];
         e.reference.assign(TextAt(r, kReferenceAt));
         e.customer.assign(TextAt(r, kCustomerAt));
@@ -732,8 +784,8 @@ bool ReadApplication()
                           (English() ? ": record " + std::to_string(record) +
                                            " is damaged and cannot be opened (" + *damage + ")"
                                      : " : l'enregistrement " + std::to_string(record) +
-                                           " est endommagé et ne peut pas être ouvert (" +
-                                           *damage + ")"));
+                                           " est endommagé et ne peut pas être ouvert (" + *damage +
+                                           ")"));
     }
     SharedState.CurrentApplication = application;
     SharedState.Reference = Utf8(application.reference.view());
@@ -793,7 +845,10 @@ bool DeleteApplication()
     return true;
 }
 
-std::string LastDeletionFailure() { return g_lastDeletionFailure; }
+std::string LastDeletionFailure()
+{
+    return g_lastDeletionFailure;
+}
 
 std::optional<std::string> RecordDamage(const ApplicationRecord& r)
 {

@@ -33,8 +33,8 @@ public:
 // $XDG_DATA_HOME (or ~/.local/share). Tests point it at a temporary folder.
 QString DataDirectory();
 void SetDataDirectory(const QString& dir);
-QString DataFilePath();       // <dir>/KALVENT.Dat
-QString TemporaryFilePath();  // <dir>/Provis.Dat
+QString DataFilePath();      // <dir>/KALVENT.Dat
+QString TemporaryFilePath(); // <dir>/Provis.Dat
 // The fixed directory itself, whatever SetDataDirectory chose.
 QString DefaultDataDirectory();
 // <dir>/KALVENT.lock: every operation holds an exclusive flock on it while
@@ -117,14 +117,14 @@ std::vector<RecordBytes> ReadAllRecords();
 // Points at which a test can interrupt a write: the hook may throw (a
 // failure at that point) or end the process (a crash at that point).
 enum class FaultPoint {
-    LockTaken,          // before anything is written
-    TemporaryCreated,   // replace: temporary file open and empty
-    TemporaryWritten,   // replace: every byte written, not yet synced
-    TemporarySynced,    // replace: temporary file synced and closed
-    Renamed,            // replace: temporary renamed over the data file
-    DirectorySynced,    // replace: directory synced, operation complete
-    Appended,           // append: record written, not yet synced
-    AppendSynced,       // append: record synced, operation complete
+    LockTaken,        // before anything is written
+    TemporaryCreated, // replace: temporary file open and empty
+    TemporaryWritten, // replace: every byte written, not yet synced
+    TemporarySynced,  // replace: temporary file synced and closed
+    Renamed,          // replace: temporary renamed over the data file
+    DirectorySynced,  // replace: directory synced, operation complete
+    Appended,         // append: record written, not yet synced
+    AppendSynced,     // append: record synced, operation complete
 };
 using FaultHook = std::function<void(FaultPoint)>;
 // An empty hook removes it.

@@ -140,9 +140,9 @@ void DrawExampleDiagram(platform::Canvas& canvas, const QColor& windowColour)
 TDiagramme::TDiagramme(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Diagramme"));
-    platform::Font font;
-    font.height = -11;
-    setFont(platform::ToQFont(font, 96));
+    platform::Font windowFont;
+    windowFont.height = -11;
+    setFont(platform::ToQFont(windowFont, 96));
 
     PaintBox1 = new PaintBox(this, [this](platform::Canvas& canvas) { DiagrammePaint(canvas); });
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));

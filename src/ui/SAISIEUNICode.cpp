@@ -1,5 +1,6 @@
 #include "ui/SAISIEUNICode.h"
 
+#include "charts/RendementCode.h"
 #include "charts/UniformSheet.h"
 #include "core/Numbers.h"
 #include "core/Selection.h"
@@ -12,7 +13,10 @@
 #include "storage/Windows1252.h"
 #include "ui/Messages.h"
 #include "ui/NumberFields.h"
+#include "ui/SAISIEVARCode.h"
 #include "ui/TextFields.h"
+#include "ui/VRQLBRCODE.h"
+#include "ui/Windows.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -374,6 +378,14 @@ QString TFichSAISIEUNI::label11Text() const
                             hours + QStringLiteral(" hours");
 }
 
+void TFichSAISIEUNI::setLabel11()
+{
+    Label11->setText(label11Text());
+    // 457 pixels hold the line in the design font; a wider substitute face
+    // gets the width it needs rather than losing the end of the line.
+    Label11->resize(std::max(457, Label11->sizeHint().width()), Label11->sizeHint().height());
+}
+
 void TFichSAISIEUNI::setTexts()
 {
     setWindowTitle(Pick("SAISIE PARAMETRES UNIFORMES", "UNIFORM SPEED AND LOAD PARAMETERS"));
@@ -392,7 +404,7 @@ void TFichSAISIEUNI::setTexts()
         SetLabel(label, Pick("Vie escomptable (heures)", "Expected life (hours)"));
     for (QLabel* label : {Label10, Label15})
         SetLabel(label, Pick("Rendement approximatif %", "Approximate efficiency %"));
-    Label11->setText(label11Text());
+    setLabel11();
     SetLabel(Label19, Pick("Vie attendue (heures)", "Expected life (hours)"));
     SetLabel(Label21, Pick("Utilisation sur un seul secteur", "Operation on a single angular"));
     SetLabel(Label22, Pick("angulaire de roue (degrés)", "sector of wheel (degrees)"));
@@ -504,38 +516,32 @@ void TFichSAISIEUNI::LBRapportClick()
 
 void TFichSAISIEUNI::EditCmChange()
 {
-    // A number beyond the float range ends the handler through the generic
-    // error report; the torque keeps its previous value.
-    platform::guarded([this] {
-        bool failed = false;
-        const float torque = ParseDecimalNumber(EditCm->text(), failed);
-        m_torque = torque;
-        if (failed) {
-            EditCm->setFocus();
-            BOK->setEnabled(false);
-            return;
-        }
-        disableFourCommands();
-        SharedState.Modified = true;
-        applyOkRule();
-    });
+    readLoadField(EditCm, m_torque);
 }
 
 void TFichSAISIEUNI::EditVxChange()
 {
-    platform::guarded([this] {
-        bool failed = false;
-        const float speed = ParseDecimalNumber(EditVx->text(), failed);
-        m_speed = speed;
-        if (failed) {
-            EditVx->setFocus();
-            BOK->setEnabled(false);
-            return;
-        }
-        disableFourCommands();
-        SharedState.Modified = true;
-        applyOkRule();
-    });
+    readLoadField(EditVx, m_speed);
+}
+
+void TFichSAISIEUNI::readLoadField(QLineEdit* field, float& value)
+{
+    bool failed = false;
+    // A number beyond the float range ends the handling through the generic
+    // error report. The field then shows a number that the window does not
+    // hold, so the value is taken as 0 like a malformed one: OK cannot size
+    // a load other than the one on screen.
+    const bool converted =
+        platform::guarded([&] { value = ParseDecimalNumber(field->text(), failed); });
+    if (!converted || failed) {
+        value = 0;
+        field->setFocus();
+        BOK->setEnabled(false);
+        return;
+    }
+    disableFourCommands();
+    SharedState.Modified = true;
+    applyOkRule();
 }
 
 void TFichSAISIEUNI::EditVieChange()
@@ -680,7 +686,7 @@ void TFichSAISIEUNI::BOKClick()
         Imprimer1->setEnabled(true);
     setTBImprim(true, 0);
     Enregistre1->setEnabled(true);
-    Label11->setText(label11Text());
+    setLabel11();
 }
 
 void TFichSAISIEUNI::Fermer2Click()
@@ -701,8 +707,22 @@ void TFichSAISIEUNI::TBImprimClick()
     platform::guarded([] { charts::PrintUniformSheets(); });
 }
 
+charts::TRENDEM& TFichSAISIEUNI::efficiencyWindow()
+{
+    // The program's one efficiency window; a window made on its own (in a
+    // test) makes its own.
+    if (charts::TRENDEM* shared = Windows::instance().rendem())
+        return *shared;
+    if (m_rendem == nullptr)
+        m_rendem = new charts::TRENDEM(this);
+    return *m_rendem;
+}
+
 void TFichSAISIEUNI::Rendement1Click()
 {
+    platform::guarded([this] {
+        charts::OpenEfficiencyWindow(efficiencyWindow(), charts::EfficiencyOpener::UniformLoad);
+    });
 }
 
 void TFichSAISIEUNI::Enregistre1Click()
@@ -793,6 +813,7 @@ void TFichSAISIEUNI::FichSAISIEUNICloseQuery(bool& canClose)
             canClose = false;
         }
     }
+    ShowWelcomePanel();
 }
 
 void TFichSAISIEUNI::closeEvent(QCloseEvent* event)
@@ -838,6 +859,7 @@ void FillUniformFromRecord(TFichSAISIEUNI& window)
     const ApplicationRecord& app = SharedState.CurrentApplication;
     window.SelectRGREFArbreItem(app.referenceShaft == 1 ? 0 : 1);
     SharedState.CycleReferenceShaft = app.referenceShaft == 1 ? 1 : 0;
+    SetCyclePeriodCount(1);
     window.SelectLBRapportEntry(app.ratioIndex);
     SetFieldText(window.EditCm, FormatFixed72(app.torqueStart[0]),
                  [&window] { window.EditCmChange(); });

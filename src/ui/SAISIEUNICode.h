@@ -20,6 +20,10 @@ class QRadioButton;
 class QToolBar;
 class QToolButton;
 
+namespace kalvent::charts {
+class TRENDEM;
+}
+
 namespace kalvent::ui {
 
 // The uniform-load window: one torque and one speed on one shaft, sized by
@@ -149,13 +153,18 @@ private:
     void buildComponents();
     void setTexts();
     QString label11Text() const;
+    void setLabel11();
     void disableFourCommands();
     void applyOkRule();
+    // Change handling of the torque and speed fields.
+    void readLoadField(QLineEdit* field, float& value);
     void setTBImprim(bool enabled, int image);
     void hideProposals();
     // Runs the selection with the working values, shows both proposals and
     // the notice; returns whether a main proposal was found.
     bool runSelectionAndShow();
+    // The efficiency window this window opens.
+    charts::TRENDEM& efficiencyWindow();
 
     QWidget* m_client = nullptr;
     QButtonGroup* m_shaftGroup = nullptr;
@@ -166,6 +175,7 @@ private:
     float m_torque = 0;  // Nm
     float m_speed = 0;   // rpm
     int m_ratioIndex = 0;
+    charts::TRENDEM* m_rendem = nullptr;
 };
 
 // The uniform part of reading a saved application, once the record is in

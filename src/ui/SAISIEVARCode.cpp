@@ -1,6 +1,8 @@
 #include "ui/SAISIEVARCode.h"
 
+#include "charts/CycleCode.h"
 #include "charts/CycleSheet.h"
+#include "charts/RendementCode.h"
 #include "core/Catalogue.h"
 #include "core/Numbers.h"
 #include "core/Selection.h"
@@ -535,6 +537,20 @@ TAideVar& TFichSAISIEVAR::helpWindow()
     return *m_help;
 }
 
+charts::TCycle& TFichSAISIEVAR::cycleWindow()
+{
+    if (!m_cycle)
+        m_cycle = new charts::TCycle(this);
+    return *m_cycle;
+}
+
+charts::TRENDEM& TFichSAISIEVAR::efficiencyWindow()
+{
+    if (!m_rendem)
+        m_rendem = new charts::TRENDEM(this);
+    return *m_rendem;
+}
+
 void TFichSAISIEVAR::setPrintImage(int image)
 {
     m_printImage = image;
@@ -926,20 +942,22 @@ charts::CycleTable gridTable(const TFichSAISIEVAR& window)
 void TFichSAISIEVAR::MCycleClick()
 {
     handler([this] {
-        const QString caption = tx("Diagramme du cycle", "Cycle diagram");
+        charts::TCycle& cycle = cycleWindow();
+        cycle.setWindowTitle(charts::CycleWindowCaption());
         if (!checkGrid())
             return;
         SharedState.CurrentApplication.periodCount = static_cast<std::uint8_t>(g_periodCount);
         if (!storeCycle(true))
             return;
         charts::SetCurrentCycleTable(gridTable(*this));
-        (void)caption;
+        charts::OpenCycleWindow(cycle);
     });
 }
 
 void TFichSAISIEVAR::Rendement1Click()
 {
     handler([this] {
+        charts::OpenEfficiencyWindow(efficiencyWindow(), charts::EfficiencyOpener::LoadCycle);
     });
 }
 

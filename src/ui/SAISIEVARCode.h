@@ -24,6 +24,11 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 
+namespace kalvent::charts {
+class TCycle;
+class TRENDEM;
+} // namespace kalvent::charts
+
 namespace kalvent::ui {
 
 class TAideVar;
@@ -56,6 +61,12 @@ public:
     // window uses a help window of its own.
     void setHelpWindow(TAideVar* window) { m_help = window; }
     TAideVar& helpWindow();
+    // The cycle window of MCycle and the efficiency window of Rendement1;
+    // without one set, windows of its own.
+    void setCycleWindow(charts::TCycle* window) { m_cycle = window; }
+    charts::TCycle& cycleWindow();
+    void setEfficiencyWindow(charts::TRENDEM* window) { m_rendem = window; }
+    charts::TRENDEM& efficiencyWindow();
 
     // Which image of ImageList1 TBImprim shows: 0 print available, 1 greyed.
     int TBImprimImageIndex() const { return m_printImage; }
@@ -191,6 +202,8 @@ private:
     int m_printImage = 1;
     bool m_fillingGrid = false;
     TAideVar* m_help = nullptr;
+    charts::TCycle* m_cycle = nullptr;
+    charts::TRENDEM* m_rendem = nullptr;
 
     friend void FillCycleFromRecord(TFichSAISIEVAR& window);
 };

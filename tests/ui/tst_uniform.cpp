@@ -1,3 +1,4 @@
+#include "charts/RendementCode.h"
 #include "core/SharedState.h"
 #include "core/Types.h"
 #include "platform/MessageBoxes.h"
@@ -5,10 +6,14 @@
 #include "platform/Printer.h"
 #include "storage/DataFile.h"
 #include "ui/SAISIEUNICode.h"
+#include "ui/VRQLBRCODE.h"
+#include "ui/Windows.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,13 +47,25 @@ QRadioButton* ShaftItem(TFichSAISIEUNI& w, int item)
     return w.RGREFArbre->findChild<QRadioButton*>(QStringLiteral("RGREFArbreItem%1").arg(item));
 }
 
+// Types any text, one key press per character (QTest::keyClicks knows only
+// Latin-1 keys).
+void TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
 // Replaces the whole text of a field, key by key, as a person does.
 void TypeInto(QLineEdit* field, const QString& text)
 {
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     if (!field->text().isEmpty())
         QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
+    TypeText(field, text);
 }
 
 void ClickShaft(TFichSAISIEUNI& w, int item)
@@ -170,6 +187,10 @@ class TestUniform : public QObject {
     std::unique_ptr<TFichSAISIEUNI> m_window;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::function<void()> m_scenario;
+    // The window the scenario runs in: this test's own, or the program's.
+    TFichSAISIEUNI* m_target = nullptr;
+    // Set while another window is up: what to do with it.
+    std::function<void(QDialog&)> m_otherWindow;
 
     // Opens the window as the start form does, and runs `scenario` while it
     // is up. Other windows shown meanwhile are only recorded.
@@ -178,7 +199,7 @@ class TestUniform : public QObject {
         SharedState.CurrentLanguage = language;
         SharedState.MenuMode = menuMode;
         m_scenario = std::move(scenario);
-        ui::ShowUniformWindow(*m_window);
+        ui::ShowUniformWindow(*m_target);
     }
 
     void grabIfAsked(const QString& name)
@@ -209,22 +230,27 @@ private slots:
             return (call.buttons & mbYes) ? g_yesNoAnswer : mrOk;
         });
         platform::setModalHandler([this](QDialog& window) {
-            if (&window == m_window.get() && m_scenario) {
+            if (&window == m_target && m_scenario) {
                 QApplication::setActiveWindow(&window);
-                QTest::qWaitForWindowActive(&window);
+                if (!QTest::qWaitForWindowActive(&window))
+                    qWarning("window not active");
                 const auto scenario = std::move(m_scenario);
                 m_scenario = nullptr;
                 scenario();
+            } else if (&window != m_target && m_otherWindow) {
+                m_otherWindow(window);
             }
             return 0;
         });
         m_dir = std::make_unique<QTemporaryDir>();
         storage::SetDataDirectory(m_dir->path());
         m_window = std::make_unique<TFichSAISIEUNI>();
+        m_target = m_window.get();
     }
 
     void cleanup()
     {
+        ui::Windows::instance().destroyAll();
         m_window.reset();
         platform::setModalHandler({});
         platform::setBoxScript({});
@@ -306,11 +332,13 @@ private slots:
             TypeInto(field, text);
             QVERIFY(!w.BOK->isEnabled());
             if (message) {
-                QCOMPARE(platform::recordedBoxes().size(), 1u);
-                const platform::BoxCall& call = platform::recordedBoxes().front();
-                QCOMPARE(call.box, Box::Standard);
-                QCOMPARE(call.kind, int(mtError));
-                QVERIFY(call.text.startsWith(QStringLiteral("Expression non valide")));
+                // One message for each change that leaves a malformed text.
+                QVERIFY(!platform::recordedBoxes().empty());
+                for (const platform::BoxCall& call : platform::recordedBoxes()) {
+                    QCOMPARE(call.box, Box::Standard);
+                    QCOMPARE(call.kind, int(mtError));
+                    QVERIFY(call.text.startsWith(QStringLiteral("Expression non valide")));
+                }
                 QCOMPARE(w.focusWidget(), field);
                 QCOMPARE(field->text(), text);  // the typed text stays
             } else {
@@ -562,15 +590,33 @@ private slots:
         });
     }
 
-    void saveAndReopen()
+    // The whole round trip as a person makes it from the start form, in
+    // English: new application, size, save, close; read it back from the
+    // browser and find the same results; save again in place.
+    void saveAndReopenThroughStartForm()
     {
-        const QByteArray reference = QByteArray("R\xE9" "f. 7/A", 7);  // Windows-1252
+        ui::Windows& windows = ui::Windows::instance();
+        windows.createAll();
+        ui::TVRQLBR1& start = *windows.startForm();
+        TFichSAISIEUNI* window = windows.saisieUni();
+        m_target = window;
+        start.show();
+        start.VRQLBR1Activate();
+        const auto pick = [](ui::RadioGroup* group, int item) {
+            QRadioButton* button = group->item(item);
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        };
+        pick(start.RGLang, 1);
+        QCOMPARE(SharedState.CurrentLanguage, std::uint8_t(English));
+
+        const QByteArray reference = QByteArray("R\xE9" "f. 7/A", 8); // Windows-1252
         Entries entries{1, 4, QStringLiteral("123.45"), QStringLiteral("56.7"),
                         QStringLiteral("30000"), QStringLiteral("180")};
         QStringList shown;
-        open(French, 1, [&] {
-            TFichSAISIEUNI& w = *m_window;
-            QTest::keyClicks(w.EditRefer, QString::fromUtf8("Réf. 7/A"));
+        m_scenario = [&] {
+            TFichSAISIEUNI& w = *window;
+            QCOMPARE(w.windowTitle(), QStringLiteral("UNIFORM SPEED AND LOAD PARAMETERS"));
+            TypeText(w.EditRefer, QString::fromUtf8("Réf. 7/A"));
             QTest::keyClicks(w.EditClient, QStringLiteral("ACME"));
             Enter(w, entries);
             QVERIFY(!w.Enregistre1->isEnabled());
@@ -580,19 +626,23 @@ private slots:
             QVERIFY(SharedState.Modified);
             w.Enregistre1->trigger();
             QVERIFY(!SharedState.Modified);
-            QVERIFY(platform::recordedBoxes().empty());
             w.Fermer2->trigger();
             QVERIFY(!w.isVisible());
-        });
+        };
+        pick(start.RGMENU1, 0);
+        pick(start.RGUNIVAR, 0);
+        QTest::mouseClick(start.BOK, Qt::LeftButton);
         QVERIFY(!QTest::currentTestFailed());
-        QVERIFY(platform::recordedBoxes().empty());  // saved: closing asks nothing
+        QVERIFY(!m_scenario);
+        QVERIFY(platform::recordedBoxes().empty()); // saved: closing asks nothing
+        QVERIFY(start.PnlTxtG->isVisibleTo(&start));
 
         RecordBuilder expected;
         expected.text(0, reference);
         expected.text(31, QByteArray("ACME"));
-        expected.byte(62, 0);  // output shaft
-        expected.byte(63, 1);  // one period
-        expected.byte(64, 4);  // 1/20
+        expected.byte(62, 0); // output shaft
+        expected.byte(63, 1); // one period
+        expected.byte(64, 4); // 20 :1
         expected.real(68, 1.0f);
         expected.real(124, 123.45f);
         expected.real(180, 123.45f);
@@ -600,28 +650,26 @@ private slots:
         expected.real(292, 56.7f);
         expected.integer(348, 180);
         expected.integer(352, 30000);
-        const QByteArray stored = FileBytes(storage::DataFilePath());
-        QCOMPARE(stored.toHex(' '), expected.bytes().toHex(' '));
+        QCOMPARE(FileBytes(storage::DataFilePath()).toHex(' '), expected.bytes().toHex(' '));
 
         // Another new application leaves other values in the window.
-        open(French, 1, [&] {
-            TFichSAISIEUNI& w = *m_window;
+        m_scenario = [&] {
+            TFichSAISIEUNI& w = *window;
             Enter(w, {0, 0, QStringLiteral("5"), QStringLiteral("3000")});
             QTest::mouseClick(w.BOK, Qt::LeftButton);
             w.close();
-        });
+        };
+        pick(start.RGMENU1, 0);
+        pick(start.RGUNIVAR, 0);
+        QTest::mouseClick(start.BOK, Qt::LeftButton);
         QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(!m_scenario);
         QCOMPARE(SharedState.Reference, std::string());
 
-        // Reading it back, as the start form's browser does.
-        SharedState.MenuMode = 2;
-        QCOMPARE(storage::ListApplications(0), 1);
-        storage::PickListed(1);
-        QVERIFY(storage::ReadApplication());
-        ui::FillUniformFromRecord(*m_window);
+        // Read it back from the browser.
         platform::recordedBoxes().clear();
-        open(French, 2, [&] {
-            TFichSAISIEUNI& w = *m_window;
+        m_scenario = [&] {
+            TFichSAISIEUNI& w = *window;
             QCOMPARE(ShownResults(w), shown);
             QVERIFY(AllVisible(MainCaptions(w), true));
             QCOMPARE(w.EditRefer->text(), QString::fromUtf8("Réf. 7/A"));
@@ -651,12 +699,15 @@ private slots:
             w.Enregistre1->trigger();
             w.close();
             QVERIFY(!w.isVisible());
-        });
+        };
+        pick(start.RGMENU1, 1);
+        pick(start.RGClass, 0);
+        QTest::mouseClick(start.BOK0, Qt::LeftButton);
         QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(!m_scenario);
         QVERIFY(platform::recordedBoxes().empty());
         RecordBuilder rewritten = expected;
         // The shorter reference leaves the old bytes behind its length.
-        rewritten.text(0, reference);
         rewritten.text(0, QByteArray("R2"));
         QCOMPARE(FileBytes(storage::DataFilePath()).toHex(' '), rewritten.bytes().toHex(' '));
     }
@@ -796,6 +847,48 @@ private slots:
             QVERIFY(!w.Enregistre1->isEnabled());
             w.close();
         });
+    }
+
+    void efficiencyCommand_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("mainItem");
+        QTest::newRow("French") << int(French) << "RENDEMENT" << "&Principale";
+        QTest::newRow("English") << int(English) << "EFFICIENCY" << "&Normal";
+    }
+
+    // The efficiency command opens the efficiency window over this one, with
+    // the texts of the uniform-load opener in the current language.
+    void efficiencyCommand()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, caption);
+        QFETCH(QString, mainItem);
+        QString shownCaption;
+        QString shownItem;
+        bool overThisWindow = false;
+        m_otherWindow = [&](QDialog& window) {
+            auto* rendem = dynamic_cast<charts::TRENDEM*>(&window);
+            QVERIFY(rendem != nullptr);
+            shownCaption = rendem->windowTitle();
+            shownItem = rendem->RGSolutionItems[0]->text();
+            overThisWindow = m_window->isVisible();
+        };
+        open(static_cast<std::uint8_t>(language), 1, [&] {
+            TFichSAISIEUNI& w = *m_window;
+            Enter(w, {1, 3, QStringLiteral("50")});
+            QTest::mouseClick(w.BOK, Qt::LeftButton);
+            QVERIFY(w.Rendement1->isEnabled());
+            w.Rendement1->trigger();
+            w.close();
+        });
+        m_otherWindow = nullptr;
+        QCOMPARE(platform::shownWindows(),
+                 QStringList({QStringLiteral("FichSAISIEUNI"), QStringLiteral("RENDEM")}));
+        QCOMPARE(shownCaption, caption);
+        QCOMPARE(shownItem, mainItem);
+        QVERIFY(overThisWindow);
     }
 
     void printCommands()

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "charts/CycleSheet.h"
+#include "cli/SizingCommands.h"
+
+#include <QCoreApplication>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace kalvent::cli {
+
+// What `--sheets DIR [--reference R --customer C]` asks of uniform and cycle.
+struct SheetRequest {
+    bool requested = false;
+    QString directory;
+    QString reference;
+    QString customer;
+    // Every --period value split at its commas, each piece as typed (blanks
+    // around a comma are not part of it): the cycle table prints these.
+    charts::CycleTable periods;
+};
+
+// Takes --sheets DIR out of `arguments` (arguments[0] is the command), and
+// with it --reference and --customer unless --save is given too (saving
+// needs them itself; they then name the sheets as well). The --period
+// values stay where they are and are copied as typed. Throws RequestError
+// for --sheets on another command, given twice or without a folder.
+SheetRequest TakeSheetArguments(QStringList& arguments);
+
+// Whether the command line asks for sheets.
+bool WantsSheets(int argc, char** argv);
+// The program's application object: a QApplication on the offscreen
+// platform (unless QT_QPA_PLATFORM says otherwise) when sheets are asked
+// for, since drawing them needs fonts and painters; a QCoreApplication
+// otherwise.
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv);
+
+// After RunSizing (and the save, if any): writes every print document that
+// the entry window would print to DIR/sheet-1.pdf, DIR/sheet-2.pdf, ... in
+// print order, with the windows' own drawing code, and adds their paths as
+// "sheets" to `result`. Returns 0, or 3 after a message on stderr when the
+// folder or a file cannot be written.
+int WriteSheets(SizingKind kind, const SheetRequest& request, QJsonObject& result);
+
+// The same steps on their own, for the current SharedState: the uniform
+// print run, and the load-cycle print run with `table`. The paths written
+// go to `files`. Return 0 or 3 like WriteSheets.
+int writeUniformSheets(const QString& dir, QStringList* files = nullptr);
+int writeCycleSheets(const QString& dir, const charts::CycleTable& table,
+                     QStringList* files = nullptr);
+
+} // namespace kalvent::cli

@@ -1,0 +1,575 @@
+// kalvent-cli list, show and delete, and the data file they share with the
+// saves of uniform/cycle, driven from outside as a script would.
+#include "core/ApplicationRecord.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+using namespace kalvent;
+
+namespace {
+
+const QString kProgram = QStringLiteral(KALVENT_BINARY_DIR "/src/cli/kalvent-cli");
+
+struct Result {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Result Run(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(120000))
+        p.kill();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+ApplicationRecord MakeRecord(std::string_view reference, std::string_view customer,
+                             float torque = 10.0f)
+{
+    ApplicationRecord r;
+    r.reference.assign(reference);
+    r.customer.assign(customer);
+    r.referenceShaft = 1;
+    r.periodCount = 1;
+    r.ratioIndex = 3;
+    r.duration[0] = 1.0f;
+    r.torqueStart[0] = torque;
+    r.torqueEnd[0] = torque;
+    r.speedStart[0] = 1500.0f;
+    r.speedEnd[0] = 1500.0f;
+    r.sector = 360;
+    r.life = 25000;
+    return r;
+}
+
+QByteArray Bytes(const ApplicationRecord& r)
+{
+    const RecordBytes b = EncodeRecord(r);
+    return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+}
+
+QByteArray Numbered(int count, int first = 0)
+{
+    QByteArray file;
+    for (int i = first; i < first + count; ++i)
+        file += Bytes(MakeRecord("REF-" + std::to_string(i), "Client " + std::to_string(i),
+                                 static_cast<float>(i)));
+    return file;
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray Read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool Permitted(const QString& program, const QStringList& arguments)
+{
+    if (QStandardPaths::findExecutable(program).isEmpty())
+        return false;
+    return Run(program, arguments).exitCode == 0;
+}
+
+} // namespace
+
+class TestCliData : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+
+    void listEmptyAndMissing();
+    void listOrders_data();
+    void listOrders();
+    void showEveryField();
+    void showKind_data();
+    void showKind();
+    void badArguments_data();
+    void badArguments();
+    void savedRecordIsByteExact_data();
+    void savedRecordIsByteExact();
+    void deleteFirstOfThree();
+
+    void injectedFault_data();
+    void injectedFault();
+    void diskFull_data();
+    void diskFull();
+    void readOnlyDirectory();
+    void busy();
+    void concurrentSaveAndDelete();
+
+private:
+    QString dataFile() const { return m_dir->path() + "/KALVENT.Dat"; }
+    Result cli(QStringList arguments) const
+    {
+        return Run(kProgram, arguments << "--data-dir" << m_dir->path());
+    }
+    QStringList leftovers() const
+    {
+        return QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    std::optional<QTemporaryDir> m_dir;
+};
+
+void TestCliData::init()
+{
+    m_dir.emplace();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestCliData::listEmptyAndMissing()
+{
+    Result r = cli({"list"});
+    QCOMPARE(r.exitCode, 3);
+    QVERIFY2(r.err.contains("KALVENT.Dat") && r.err.contains("No such file"), r.err);
+    QVERIFY(!QFile::exists(dataFile()));
+
+    Write(dataFile(), {});
+    r = cli({"list", "--by", "customer"});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out.trimmed(), QByteArray("[]"));
+}
+
+void TestCliData::listOrders_data()
+{
+    QTest::addColumn<QByteArrayList>("references");
+    QTest::addColumn<QByteArrayList>("customers");
+    QTest::addColumn<QStringList>("by");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QList<int>>("positions");
+    QTest::newRow("by reference") << QByteArrayList{"Beta", " alpha", "ALPHA2"}
+                                  << QByteArrayList{"x", "y", "z"}
+                                  << QStringList{"--by", "reference"}
+                                  << QStringList{" alpha", "ALPHA2", "Beta"} << QList<int>{1, 2, 0};
+    QTest::newRow("by reference is the default")
+        << QByteArrayList{"Beta", " alpha", "ALPHA2"} << QByteArrayList{"x", "y", "z"}
+        << QStringList{} << QStringList{" alpha", "ALPHA2", "Beta"} << QList<int>{1, 2, 0};
+    QTest::newRow("by customer") << QByteArrayList{"1", "2", "3"} << QByteArrayList{"b", "B", "a"}
+                                 << QStringList{"--by", "customer"} << QStringList{"2", "3", "1"}
+                                 << QList<int>{1, 2, 0};
+    QTest::newRow("Windows-1252 texts")
+        << QByteArrayList{"caf\xe9 \x80", "\x9c"} << QByteArrayList{"", ""} << QStringList{}
+        << QStringList{QStringLiteral("café €"), QStringLiteral("œ")} << QList<int>{0, 1};
+}
+
+void TestCliData::listOrders()
+{
+    QFETCH(QByteArrayList, references);
+    QFETCH(QByteArrayList, customers);
+    QFETCH(QStringList, by);
+    QFETCH(QStringList, expected);
+    QFETCH(QList<int>, positions);
+    QByteArray file;
+    for (qsizetype i = 0; i < references.size(); ++i)
+        file += Bytes(MakeRecord(references[i].toStdString(), customers[i].toStdString()));
+    Write(dataFile(), file);
+    const Result r = cli(QStringList{"list"} + by);
+    QCOMPARE(r.exitCode, 0);
+    const QJsonArray rows = QJsonDocument::fromJson(r.out).array();
+    QCOMPARE(rows.size(), expected.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QJsonObject row = rows[i].toObject();
+        QCOMPARE(row.value("row").toInt(), int(i + 1));
+        QCOMPARE(row.value("reference").toString(), expected[i]);
+        QCOMPARE(row.value("position").toInt(), positions[i]);
+        QCOMPARE(row.value("customer").toString(), QString::fromLatin1(customers[positions[i]]));
+    }
+}
+
+void TestCliData::showEveryField()
+{
+    ApplicationRecord a = MakeRecord("R\xe9"
+                                     "f",
+                                     "Client \"A\"");
+    a.referenceShaft = 0;
+    a.periodCount = 3;
+    a.ratioIndex = 8;
+    a.sector = 90;
+    a.life = 30000;
+    for (int i = 0; i < 14; ++i) {
+        a.duration[i] = 0.1f * static_cast<float>(i);
+        a.torqueStart[i] = -1.5f * static_cast<float>(i);
+        a.torqueEnd[i] = 3.0e-7f * static_cast<float>(i);
+        a.speedStart[i] = 1.0e9f + static_cast<float>(i);
+        a.speedEnd[i] = static_cast<float>(i) / 3.0f;
+    }
+    Write(dataFile(), Numbered(1) + Bytes(a));
+    const Result r = cli({"show", "--record", "1"});
+    QCOMPARE(r.exitCode, 0);
+    const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+    QStringList keys = o.keys();
+    keys.sort();
+    QStringList expectedKeys{
+        "reference", "customer",    "referenceShaft", "periodCount", "ratioIndex", "sector", "life",
+        "duration",  "torqueStart", "torqueEnd",      "speedStart",  "speedEnd",   "kind"};
+    expectedKeys.sort();
+    QCOMPARE(keys, expectedKeys);
+    QCOMPARE(o["reference"].toString(), QStringLiteral("Réf"));
+    QCOMPARE(o["customer"].toString(), QStringLiteral("Client \"A\""));
+    QCOMPARE(o["referenceShaft"].toInt(), 0);
+    QCOMPARE(o["periodCount"].toInt(), 3);
+    QCOMPARE(o["ratioIndex"].toInt(), 8);
+    QCOMPARE(o["sector"].toInt(), 90);
+    QCOMPARE(o["life"].toInt(), 30000);
+    QCOMPARE(o["kind"].toString(), QStringLiteral("cycle"));
+    const std::pair<const char*, const std::array<float, 14>*> arrays[] = {
+        {"duration", &a.duration},
+        {"torqueStart", &a.torqueStart},
+        {"torqueEnd", &a.torqueEnd},
+        {"speedStart", &a.speedStart},
+        {"speedEnd", &a.speedEnd}};
+    for (const auto& [name, values] : arrays) {
+        const QJsonArray got = o[name].toArray();
+        QCOMPARE(got.size(), 14);
+        for (int i = 0; i < 14; ++i)
+            QCOMPARE(static_cast<float>(got[i].toDouble()), (*values)[std::size_t(i)]);
+    }
+}
+
+void TestCliData::showKind_data()
+{
+    QTest::addColumn<int>("periods");
+    QTest::addColumn<float>("torqueEnd");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("one period, equal torques") << 1 << 20.0f << "uniform";
+    QTest::newRow("one period, torques differ") << 1 << 20.5f << "cycle";
+    QTest::newRow("two periods") << 2 << 20.0f << "cycle";
+}
+
+void TestCliData::showKind()
+{
+    QFETCH(int, periods);
+    QFETCH(float, torqueEnd);
+    QFETCH(QString, kind);
+    ApplicationRecord a = MakeRecord("K", "C", 20.0f);
+    a.periodCount = static_cast<std::uint8_t>(periods);
+    a.torqueEnd[0] = torqueEnd;
+    Write(dataFile(), Bytes(a));
+    const Result r = cli({"show", "--record", "0"});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(r.out).object()["kind"].toString(), kind);
+}
+
+void TestCliData::badArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("show without --record") << QStringList{"show"} << 2 << QByteArray("--record");
+    QTest::newRow("show, record not a number")
+        << QStringList{"show", "--record", "1x"} << 2 << QByteArray("--record");
+    QTest::newRow("show, negative record")
+        << QStringList{"show", "--record", "-1"} << 2 << QByteArray("--record");
+    QTest::newRow("show, unknown record")
+        << QStringList{"show", "--record", "3"} << 2 << QByteArray("record 3 does not exist");
+    QTest::newRow("show, damaged record")
+        << QStringList{"show", "--record", "1"} << 2 << QByteArray("periodCount");
+    QTest::newRow("delete, unknown record")
+        << QStringList{"delete", "--record", "9"} << 2 << QByteArray("record 9");
+    QTest::newRow("list, bad order")
+        << QStringList{"list", "--by", "date"} << 2 << QByteArray("--by");
+    QTest::newRow("unknown option") << QStringList{"list", "--fast"} << 2 << QByteArray("--fast");
+}
+
+void TestCliData::badArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, message);
+    QByteArray file = Numbered(3);
+    file[356 + 63] = 0; // record 1: no period
+    Write(dataFile(), file);
+    const Result r = cli(arguments);
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2(r.err.contains(message), r.err);
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(Read(dataFile()), file);
+}
+
+void TestCliData::savedRecordIsByteExact_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("record");
+    ApplicationRecord uniform = MakeRecord("U-1", "Acme", 20.0f);
+    uniform.ratioIndex = 4;
+    QTest::newRow("uniform") << QStringList{"uniform",    "--torque", "20",          "--speed",
+                                            "1500",       "--shaft",  "input",       "--ratio",
+                                            "4",          "--save",   "--reference", "U-1",
+                                            "--customer", "Acme"}
+                             << Bytes(uniform);
+    ApplicationRecord cycle =
+        MakeRecord("C-\xe9", "0123456789012345678901234567890123456789", 0.0f); // cut to 30
+    cycle.referenceShaft = 0;
+    cycle.periodCount = 2;
+    cycle.ratioIndex = 2;
+    cycle.life = 30000;
+    cycle.sector = 180;
+    const float periods[2][5] = {{2.0f, 100.0f, 150.0f, 10.0f, 20.0f},
+                                 {3.5f, -50.0f, -50.0f, 20.0f, 0.0f}};
+    for (int i = 0; i < 2; ++i) {
+        cycle.duration[i] = periods[i][0];
+        cycle.torqueStart[i] = periods[i][1];
+        cycle.torqueEnd[i] = periods[i][2];
+        cycle.speedStart[i] = periods[i][3];
+        cycle.speedEnd[i] = periods[i][4];
+    }
+    QTest::newRow("cycle") << QStringList{"cycle",
+                                          "--shaft",
+                                          "output",
+                                          "--ratio",
+                                          "2",
+                                          "--life",
+                                          "30000",
+                                          "--sector",
+                                          "180",
+                                          "--period",
+                                          "2,100,150,10,20",
+                                          "--period",
+                                          "3.5,-50,-50,20,0",
+                                          "--save",
+                                          "--reference",
+                                          QStringLiteral("C-é"),
+                                          "--customer",
+                                          "0123456789012345678901234567890123456789"}
+                           << Bytes(cycle);
+}
+
+void TestCliData::savedRecordIsByteExact()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, record);
+    const QByteArray before = Numbered(2);
+    Write(dataFile(), before);
+    const Result r = cli(arguments);
+    QVERIFY2(r.exitCode == 0, r.err);
+    const QByteArray after = Read(dataFile());
+    QCOMPARE(after.size(), 3 * 356);
+    QCOMPARE(after.left(2 * 356), before);
+    // Bytes after a text's length are not significant: compare each text's
+    // significant part, and every other byte as it is.
+    const QByteArray got = after.mid(2 * 356);
+    const auto text = [](const QByteArray& rec, int at) {
+        return rec.mid(at + 1, static_cast<unsigned char>(rec[at]));
+    };
+    QCOMPARE(got[0], record[0]);
+    QCOMPARE(text(got, 0), text(record, 0));
+    QCOMPARE(got[31], record[31]);
+    QCOMPARE(text(got, 31), text(record, 31));
+    // Periods beyond periodCount are not significant either.
+    const int periods = static_cast<unsigned char>(record[63]);
+    QCOMPARE(got.mid(62, 6), record.mid(62, 6));
+    for (int field = 0; field < 5; ++field)
+        QCOMPARE(got.mid(68 + 56 * field, 4 * periods), record.mid(68 + 56 * field, 4 * periods));
+    QCOMPARE(got.mid(348), record.mid(348));
+}
+
+void TestCliData::deleteFirstOfThree()
+{
+    const QByteArray before = Numbered(3);
+    Write(dataFile(), before);
+    const Result r = cli({"delete", "--record", "0"});
+    QVERIFY2(r.exitCode == 0, r.err);
+    QCOMPARE(Read(dataFile()), before.mid(356));
+    QCOMPARE(leftovers(), QStringList{"KALVENT.Dat"});
+}
+
+void TestCliData::injectedFault_data()
+{
+    // strace stops the process at a system call of the deletion: killed
+    // there, or the call failing with the error given.
+    QTest::addColumn<QString>("inject");
+    QTest::addColumn<QString>("state");     // "old" or "new" afterwards
+    QTest::addColumn<QByteArray>("reason"); // empty: killed
+    QTest::newRow("killed at the first write of the temporary") << "pwrite64:signal=SIGKILL:when=1"
+                                                                << "old" << QByteArray();
+    QTest::newRow("killed before syncing the temporary") << "fdatasync:signal=SIGKILL"
+                                                         << "old" << QByteArray();
+    QTest::newRow("killed before the rename") << "rename,renameat,renameat2:signal=SIGKILL"
+                                              << "old" << QByteArray();
+    QTest::newRow("killed before syncing the directory") << "fsync:signal=SIGKILL"
+                                                         << "new" << QByteArray();
+    QTest::newRow("disk full while writing") << "pwrite64:error=ENOSPC"
+                                             << "old" << QByteArray("No space left on device");
+    QTest::newRow("sync fails") << "fdatasync:error=EIO"
+                                << "old" << QByteArray("Input/output error");
+    QTest::newRow("rename refused") << "rename,renameat,renameat2:error=EACCES"
+                                    << "old" << QByteArray("Permission denied");
+}
+
+void TestCliData::injectedFault()
+{
+    QFETCH(QString, inject);
+    QFETCH(QString, state);
+    QFETCH(QByteArray, reason);
+    if (!Permitted("strace", {"-o", "/dev/null", "true"}))
+        QSKIP("strace cannot trace here");
+    const QByteArray before = Numbered(3);
+    Write(dataFile(), before);
+    const Result r = Run("strace", {"-o", "/dev/null", "-e", "inject=" + inject, kProgram, "delete",
+                                    "--record", "1", "--data-dir", m_dir->path()});
+    if (reason.isEmpty()) {
+        QVERIFY2(r.exitCode != 0, r.out);
+    } else {
+        QCOMPARE(r.exitCode, 3);
+        QVERIFY2(r.err.contains("Not deleted") && r.err.contains(reason), r.err);
+    }
+    QByteArray after = before;
+    after.remove(356, 356);
+    QCOMPARE(Read(dataFile()), state == "old" ? before : after);
+
+    // The next run cleans up what was left.
+    const Result list = cli({"list"});
+    QCOMPARE(list.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(list.out).array().size(), state == "old" ? 3 : 2);
+    QCOMPARE(leftovers(), QStringList{"KALVENT.Dat"});
+}
+
+void TestCliData::diskFull_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("delete") << "delete --record 5"
+                            << "No space left on device";
+    QTest::newRow("save") << "uniform --torque 20 --speed 1500 --shaft input --ratio 3 --save "
+                             "--reference R --customer C"
+                          << "No space left on device";
+}
+
+void TestCliData::diskFull()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, message);
+    if (!Permitted("unshare", {"-rm", "true"}))
+        QSKIP("unshare -rm is not permitted here");
+    // 1024 records fill exactly 89 pages of a tmpfs: the next byte needs a
+    // new one, and the rest of the tmpfs is filled.
+    const QString seed = m_dir->path() + "/seed.Dat";
+    const QString mount = m_dir->path() + "/disk";
+    QVERIFY(QDir().mkpath(mount));
+    const QByteArray before = Numbered(1024);
+    Write(seed, before);
+    const QString script =
+        QStringLiteral("set -u; mount -t tmpfs -o size=512k tmpfs \"$1\" || exit 99; "
+                       "cp \"$2\" \"$1/KALVENT.Dat\"; "
+                       "cat /dev/zero > \"$1/filler\" 2>/dev/null; "
+                       "\"$3\" %1 --data-dir \"$1\" 2>\"$4/err\"; echo $? > \"$4/rc\"; "
+                       "rm -f \"$1/filler\"; cp \"$1/KALVENT.Dat\" \"$4/after\"; "
+                       "ls -A \"$1\" > \"$4/left\"")
+            .arg(command);
+    const Result r =
+        Run("unshare", {"-rm", "sh", "-c", script, "sh", mount, seed, kProgram, m_dir->path()});
+    if (r.exitCode == 99)
+        QSKIP("tmpfs cannot be mounted here");
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(Read(m_dir->path() + "/rc").trimmed(), QByteArray("3"));
+    QVERIFY2(Read(m_dir->path() + "/err").contains(message.toUtf8()), Read(m_dir->path() + "/err"));
+    QVERIFY(Read(m_dir->path() + "/after") == before);
+    QCOMPARE(Read(m_dir->path() + "/left").trimmed(), QByteArray("KALVENT.Dat"));
+}
+
+void TestCliData::readOnlyDirectory()
+{
+    if (!Permitted("unshare", {"-rm", "true"}))
+        QSKIP("unshare -rm is not permitted here");
+    const QString dir = m_dir->path() + "/data";
+    QVERIFY(QDir().mkpath(dir));
+    const QByteArray before = Numbered(3);
+    Write(dir + "/KALVENT.Dat", before);
+    const QString out = m_dir->path();
+    const QString script = QStringLiteral(
+        "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" || exit 99; "
+        "\"$2\" delete --record 0 --data-dir \"$1\" 2>\"$3/delete.err\"; echo $? > "
+        "\"$3/delete.rc\"; "
+        "\"$2\" uniform --torque 20 --speed 1500 --shaft input --ratio 3 --save --reference R "
+        "--customer C --data-dir \"$1\" >/dev/null 2>\"$3/save.err\"; echo $? > \"$3/save.rc\"; "
+        "\"$2\" list --data-dir \"$1\" >\"$3/list.out\"; echo $? > \"$3/list.rc\"");
+    const Result r = Run("unshare", {"-rm", "sh", "-c", script, "sh", dir, kProgram, out});
+    if (r.exitCode == 99)
+        QSKIP("a read-only bind mount cannot be made here");
+    QCOMPARE(r.exitCode, 0);
+    for (const char* op : {"delete", "save"}) {
+        QCOMPARE(Read(out + "/" + op + ".rc").trimmed(), QByteArray("3"));
+        QVERIFY2(Read(out + "/" + op + ".err").contains("Read-only file system"),
+                 Read(out + "/" + op + ".err"));
+    }
+    QCOMPARE(Read(out + "/list.rc").trimmed(), QByteArray("0"));
+    QCOMPARE(QJsonDocument::fromJson(Read(out + "/list.out")).array().size(), 3);
+    QCOMPARE(Read(dir + "/KALVENT.Dat"), before);
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"KALVENT.Dat"});
+}
+
+void TestCliData::busy()
+{
+    Write(dataFile(), Numbered(2));
+    QLockFile other(m_dir->path() + "/KALVENT.lock");
+    QVERIFY(other.tryLock());
+    QElapsedTimer timer;
+    timer.start();
+    const Result r = cli({"delete", "--record", "0"});
+    QCOMPARE(r.exitCode, 3);
+    QVERIFY2(r.err.contains("busy"), r.err);
+    QVERIFY(timer.elapsed() >= 1000);
+    other.unlock();
+    QCOMPARE(Read(dataFile()), Numbered(2));
+    QCOMPARE(cli({"delete", "--record", "0"}).exitCode, 0);
+}
+
+void TestCliData::concurrentSaveAndDelete()
+{
+    // One script appends 25 new applications while another deletes the 25
+    // old ones from the front: every update survives.
+    const int count = 25;
+    Write(dataFile(), Numbered(count));
+    const QString dir = m_dir->path();
+    QProcess saver;
+    QProcess deleter;
+    saver.start("sh", {"-c",
+                       QStringLiteral("for i in $(seq 0 %1); do \"$0\" uniform --torque 20 "
+                                      "--speed 1500 --shaft input --ratio 3 --save --reference "
+                                      "NEW-$i --customer C --data-dir \"$1\" >/dev/null || exit "
+                                      "1; done")
+                           .arg(count - 1),
+                       kProgram, dir});
+    deleter.start("sh", {"-c",
+                         QStringLiteral("for i in $(seq 1 %1); do \"$0\" delete --record 0 "
+                                        "--data-dir \"$1\" >/dev/null || exit 1; done")
+                             .arg(count),
+                         kProgram, dir});
+    QVERIFY(saver.waitForFinished(120000));
+    QVERIFY(deleter.waitForFinished(120000));
+    QCOMPARE(saver.exitCode(), 0);
+    QCOMPARE(deleter.exitCode(), 0);
+    const Result r = cli({"list", "--by", "customer"});
+    QCOMPARE(r.exitCode, 0);
+    const QJsonArray rows = QJsonDocument::fromJson(r.out).array();
+    QCOMPARE(rows.size(), count);
+    // Every customer is "C": the shell sort leaves them in file order.
+    for (int i = 0; i < count; ++i)
+        QCOMPARE(rows[i].toObject()["reference"].toString(), QStringLiteral("NEW-%1").arg(i));
+    QCOMPARE(Read(dataFile()).size(), count * 356);
+}
+
+QTEST_GUILESS_MAIN(TestCliData)
+#include "tst_cli_data.moc"

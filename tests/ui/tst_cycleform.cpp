@@ -1,0 +1,920 @@
+#include "core/ApplicationRecord.h"
+#include "core/SharedState.h"
+#include "core/Types.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Modal.h"
+#include "storage/DataFile.h"
+#include "ui/NumberFields.h"
+#include "ui/SAISIEVARCode.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+using namespace kalvent;
+using platform::Box;
+using ui::TFichSAISIEVAR;
+
+Q_DECLARE_METATYPE(platform::Box)
+
+namespace {
+
+using Row = QStringList; // duration, Ci, Cf, Vi, Vf as typed
+using Cycle = QList<Row>;
+
+int g_yesNoAnswer = mrNo;
+
+enum Step { Shaft, Ratio, Periods };
+
+QRadioButton* ShaftItem(TFichSAISIEVAR& w, int item)
+{
+    return w.RGREFArbre->findChild<QRadioButton*>(QStringLiteral("RGREFArbreItem%1").arg(item));
+}
+
+void ClickShaft(TFichSAISIEVAR& w, int item)
+{
+    QRadioButton* button = ShaftItem(w, item);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+void ClickEntry(QListWidget* list, int entry)
+{
+    QListWidgetItem* item = list->item(entry);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+// Replaces the whole text of a field, key by key, as a person does.
+void TypeInto(QWidget* field, const QString& text)
+{
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(field, char(c.unicode()));
+        else // an accented letter, as a keyboard layout sends it
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// The cell editor that is open, if any.
+QLineEdit* CellEditor(TFichSAISIEVAR& w)
+{
+    const auto editors = w.SGSAISIEVAR->viewport()->findChildren<QLineEdit*>();
+    for (QLineEdit* editor : editors)
+        if (editor->isVisible())
+            return editor;
+    return nullptr;
+}
+
+void ClickCell(TFichSAISIEVAR& w, int row, int col)
+{
+    QTableWidgetItem* item = w.SGSAISIEVAR->item(row, col);
+    w.SGSAISIEVAR->scrollToItem(item);
+    QTest::mouseClick(w.SGSAISIEVAR->viewport(), Qt::LeftButton, {},
+                      w.SGSAISIEVAR->visualItemRect(item).center());
+}
+
+// Clicks into a cell and replaces its text, key by key.
+[[nodiscard]] bool TypeCell(TFichSAISIEVAR& w, int row, int col, const QString& text)
+{
+    ClickCell(w, row, col);
+    QLineEdit* editor = CellEditor(w);
+    if (!editor)
+        return false;
+    TypeInto(editor, text);
+    return true;
+}
+
+[[nodiscard]] bool TypeCycle(TFichSAISIEVAR& w, const Cycle& cycle)
+{
+    for (int r = 0; r < cycle.size(); ++r)
+        for (int c = 0; c < 5; ++c)
+            if (!TypeCell(w, r + 1, c + 1, cycle[r][c]))
+                return false;
+    return true;
+}
+
+// Shaft item, ratio entry and period count chosen with the mouse.
+void Choose(TFichSAISIEVAR& w, int shaftItem, int ratioEntry, int periods)
+{
+    ClickShaft(w, shaftItem);
+    ClickEntry(w.LBRapport, ratioEntry);
+    ClickEntry(w.LBNPeriod, periods - 1);
+}
+
+QList<QLabel*> MainBlock(TFichSAISIEVAR& w)
+{
+    return {w.Label6, w.Label7,  w.Label10,  w.Label11, w.Label12, w.Label18,
+            w.Label22, w.LblType, w.LblRapEx, w.LblVie,  w.LblR,    w.LblVx1};
+}
+
+QList<QLabel*> AlternativeBlock(TFichSAISIEVAR& w)
+{
+    return {w.Label13, w.Label14, w.Label8,    w.Label15, w.Label16, w.Label17, w.Label19,
+            w.Label23, w.LblTypeP, w.LblRapExp, w.LblViep, w.LblRp,   w.LblVx2};
+}
+
+bool AllVisible(const QList<QLabel*>& labels, bool visible)
+{
+    return std::all_of(labels.begin(), labels.end(),
+                       [visible](QLabel* l) { return l->isVisible() == visible; });
+}
+
+QStringList Texts(const QList<QLabel*>& labels)
+{
+    QStringList texts;
+    for (QLabel* l : labels)
+        texts << l->text();
+    return texts;
+}
+
+QStringList BoxTexts()
+{
+    QStringList texts;
+    for (const platform::BoxCall& call : platform::recordedBoxes())
+        texts << call.text;
+    return texts;
+}
+
+QList<Box> BoxKinds()
+{
+    QList<Box> boxes;
+    for (const platform::BoxCall& call : platform::recordedBoxes())
+        boxes << call.box;
+    return boxes;
+}
+
+const QString kDecimalFr = QStringLiteral(
+    "Expression non valide\n\nSeuls les chiffres et un point décimal admis\n\nainsi que le signe - "
+    "en tête");
+const QString kDecimalEn = QStringLiteral(
+    "Expression not valid\n\nOnly digits and one decimal separator accepted\n\nwith sign -");
+
+// On the output shaft with ratio 1/15 this cycle gives size 55 and the
+// alternative 45, both at N_ref = 25 rpm (50 rpm reversing in the middle).
+const Cycle kTwoProposals{{"2", "122", "122", "50", "-50"}};
+
+void SaveScreenshot(QWidget& window, const QString& name)
+{
+    const QByteArray dir = qgetenv("KALVENT_SCREENSHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(QString::fromLocal8Bit(dir));
+    window.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name);
+}
+
+} // namespace
+
+class TestCycleForm : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TFichSAISIEVAR> m_window;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::function<void(TFichSAISIEVAR&)> m_scenario;
+
+    // Opens the window as the start form does and runs `scenario` while it
+    // is up. Other windows opened meanwhile are recorded and closed at once.
+    void Open(std::function<void(TFichSAISIEVAR&)> scenario)
+    {
+        m_scenario = std::move(scenario);
+        ui::ShowCycleWindow(*m_window);
+        m_scenario = nullptr;
+    }
+
+    TFichSAISIEVAR& W() { return *m_window; }
+
+private slots:
+    void init()
+    {
+        SharedState = SharedStateData{};
+        SharedState.MenuMode = 1;
+        g_yesNoAnswer = mrNo;
+        platform::recordedBoxes().clear();
+        platform::shownWindows().clear();
+        platform::setBoxScript([](const platform::BoxCall& call) {
+            return (call.buttons & mbYes) ? g_yesNoAnswer : mrOk;
+        });
+        platform::setModalHandler([this](QDialog& window) {
+            if (&window == m_window.get() && m_scenario)
+                m_scenario(*m_window);
+            return 0;
+        });
+        m_dir = std::make_unique<QTemporaryDir>();
+        storage::SetDataDirectory(m_dir->path());
+        m_window = std::make_unique<TFichSAISIEVAR>();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        platform::setModalHandler({});
+        platform::setBoxScript({});
+        m_dir.reset();
+    }
+
+    void okAndCycleNeedAllThreeChoices_data()
+    {
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("shaft ratio periods") << QList<int>{Shaft, Ratio, Periods};
+        QTest::newRow("shaft periods ratio") << QList<int>{Shaft, Periods, Ratio};
+        QTest::newRow("ratio shaft periods") << QList<int>{Ratio, Shaft, Periods};
+        QTest::newRow("ratio periods shaft") << QList<int>{Ratio, Periods, Shaft};
+        QTest::newRow("periods shaft ratio") << QList<int>{Periods, Shaft, Ratio};
+        QTest::newRow("periods ratio shaft") << QList<int>{Periods, Ratio, Shaft};
+    }
+
+    void okAndCycleNeedAllThreeChoices()
+    {
+        QFETCH(QList<int>, order);
+        Open([&](TFichSAISIEVAR& w) {
+            QVERIFY(!w.BOK->isEnabled());
+            QVERIFY(!w.MCycle->isEnabled());
+            QVERIFY(!w.SGSAISIEVAR->isVisible());
+            for (int i = 0; i < order.size(); ++i) {
+                switch (order[i]) {
+                case Shaft:
+                    ClickShaft(w, 0);
+                    break;
+                case Ratio:
+                    ClickEntry(w.LBRapport, 2);
+                    break;
+                case Periods:
+                    ClickEntry(w.LBNPeriod, 3);
+                    break;
+                }
+                const bool all = i == order.size() - 1;
+                QCOMPARE(w.BOK->isEnabled(), all);
+                QCOMPARE(w.MCycle->isEnabled(), all);
+                QCOMPARE(w.SGSAISIEVAR->isVisible(), all);
+            }
+            QCOMPARE(w.SGSAISIEVAR->rowCount(), 5);
+            QCOMPARE(w.SGSAISIEVAR->item(0, 0)->text(), QStringLiteral("N° Période"));
+            QCOMPARE(w.SGSAISIEVAR->item(0, 1)->text(), QStringLiteral("  Durée"));
+            QCOMPARE(w.SGSAISIEVAR->item(0, 4)->text(), QStringLiteral("   Vi"));
+            QCOMPARE(w.SGSAISIEVAR->item(4, 0)->text(), QStringLiteral("       4"));
+            QCOMPARE(w.SGSAISIEVAR->columnWidth(0), 60);
+            QCOMPARE(w.SGSAISIEVAR->columnWidth(1), 50);
+            QCOMPARE(w.SGSAISIEVAR->columnWidth(5), 40);
+            QCOMPARE(SharedState.CycleReferenceShaft, std::uint8_t(1));
+            QVERIFY(SharedState.Modified);
+        });
+    }
+
+    // Cells keep exactly what was typed; Tab goes on to the next cell and
+    // the header cells cannot be edited.
+    void cellsHoldTheTypedTextAndTabMovesOn()
+    {
+        Open([](TFichSAISIEVAR& w) {
+            Choose(w, 0, 3, 2);
+            ClickCell(w, 1, 1);
+            const QStringList typed{" 1.50", "-20", "1e2", "0012", "x"};
+            for (const QString& text : typed) {
+                QLineEdit* editor = CellEditor(w);
+                QVERIFY(editor);
+                QTest::keyClicks(editor, text);
+                QTest::keyClick(editor, Qt::Key_Tab);
+            }
+            for (int col = 1; col <= 5; ++col)
+                QCOMPARE(w.CycleCellText(1, col), typed[col - 1]);
+            // After the last cell of row 1 the next editable cell is row 2's duration.
+            QCOMPARE(w.SGSAISIEVAR->currentRow(), 2);
+            QCOMPARE(w.SGSAISIEVAR->currentColumn(), 1);
+            QVERIFY(!(w.SGSAISIEVAR->item(1, 0)->flags() & Qt::ItemIsEditable));
+            QVERIFY(!(w.SGSAISIEVAR->item(0, 1)->flags() & Qt::ItemIsEditable));
+        });
+    }
+
+    void gridCheck_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<Cycle>("cycle");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+
+        const Row good{"10", "50", "50", "100", "100"};
+        QTest::newRow("empty duration, row 2, English")
+            << int(English) << Cycle{good, {"", "50", "50", "100", "100"}}
+            << QStringList{"Datum not specified.\n\nPeriod N° 2Duration"} << 2 << 1;
+        QTest::newRow("empty duration, row 2, French")
+            << int(French) << Cycle{good, {"", "50", "50", "100", "100"}}
+            << QStringList{"Donnée non spécifiée.\n\nPériode N° 2  Durée"} << 2 << 1;
+        QTest::newRow("empty final speed")
+            << int(English) << Cycle{{"10", "50", "50", "100", ""}, good}
+            << QStringList{"Datum not specified.\n\nPeriod N° 1  Vf"} << 1 << 5;
+        QTest::newRow("abc as Ci, English")
+            << int(English) << Cycle{{"10", "abc", "50", "100", "100"}, good}
+            << QStringList{kDecimalEn, "\n\nPeriod N° 1  Ci"} << 1 << 2;
+        QTest::newRow("abc as Ci, French")
+            << int(French) << Cycle{{"10", "abc", "50", "100", "100"}, good}
+            << QStringList{kDecimalFr, "\n\nPériode N° 1  Ci"} << 1 << 2;
+        QTest::newRow("dash as duration")
+            << int(English) << Cycle{good, {"-", "50", "50", "100", "100"}}
+            << QStringList{"Duration cannot be zero.\n\nPeriod N° 2Duration"} << 2 << 1;
+        QTest::newRow("zero duration, French")
+            << int(French) << Cycle{{"0.0", "50", "50", "100", "100"}, good}
+            << QStringList{"La durée ne peut être égale à zéro.\n\nPériode N° 1  Durée"} << 1 << 1;
+        QTest::newRow("first bad cell wins")
+            << int(English) << Cycle{{"10", "50", "", "", "100"}, {"", "50", "50", "100", "100"}}
+            << QStringList{"Datum not specified.\n\nPeriod N° 1  Cf"} << 1 << 3;
+    }
+
+    void gridCheck()
+    {
+        QFETCH(int, language);
+        QFETCH(Cycle, cycle);
+        QFETCH(QStringList, messages);
+        QFETCH(int, row);
+        QFETCH(int, col);
+        SharedState.CurrentLanguage = static_cast<std::uint8_t>(language);
+        for (bool cycleCommand : {false, true}) {
+            Open([&](TFichSAISIEVAR& w) {
+                Choose(w, 0, 3, 2);
+                QVERIFY(TypeCycle(w, cycle));
+                platform::recordedBoxes().clear();
+                w.SGSAISIEVAR->setCurrentCell(1, 1);
+                if (cycleCommand)
+                    w.MCycle->trigger();
+                else
+                    QTest::mouseClick(w.BOK, Qt::LeftButton);
+                QCOMPARE(BoxTexts(), messages);
+                for (const platform::BoxCall& call : platform::recordedBoxes()) {
+                    QCOMPARE(call.box, Box::Standard);
+                    QCOMPARE(call.kind, int(mtError));
+                    QCOMPARE(call.buttons, unsigned(mbOK));
+                }
+                QCOMPARE(w.SGSAISIEVAR->currentRow(), row);
+                QCOMPARE(w.SGSAISIEVAR->currentColumn(), col);
+                QVERIFY(!SharedState.Main.found);
+                QVERIFY(!AllVisible(MainBlock(w), true));
+            });
+            QVERIFY(!platform::shownWindows().contains(QStringLiteral("Cycle")));
+        }
+    }
+
+    // A negative duration passes the check: the selection counts its magnitude.
+    void negativeDurationAccepted()
+    {
+        SharedState.CurrentLanguage = English;
+        Open([](TFichSAISIEVAR& w) {
+            Choose(w, 1, 3, 1);
+            QVERIFY(TypeCycle(w, {{"-2", "122", "122", "50", "-50"}}));
+            platform::recordedBoxes().clear();
+            QTest::mouseClick(w.BOK, Qt::LeftButton);
+            QVERIFY(BoxTexts().isEmpty());
+            QCOMPARE(SharedState.CurrentApplication.duration[0], -2.0f);
+            QCOMPARE(w.LblType->text(), QStringLiteral("55"));
+        });
+    }
+
+    void speedLimit_data()
+    {
+        QTest::addColumn<int>("shaftItem");
+        QTest::addColumn<int>("ratioEntry");
+        QTest::addColumn<Cycle>("cycle");
+        QTest::addColumn<bool>("cycleCommand");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        QTest::addColumn<int>("col");
+
+        const Row slow{"1", "10", "10", "10", "10"};
+        QTest::newRow("output, ratio 90, Vi 70")
+            << 1 << 8 << Cycle{{"1", "10", "10", "70", "10"}} << false
+            << "Maximum input speed 6000 rpm.\n\nPeriod N° 1  Vi" << 4;
+        QTest::newRow("input, ratio 90, Vi 70")
+            << 0 << 8 << Cycle{{"1", "10", "10", "70", "10"}} << false << QString() << 0;
+        QTest::newRow("input, Vf -6001, row 2")
+            << 0 << 3 << Cycle{slow, {"1", "10", "10", "0", "-6001"}} << false
+            << "Maximum input speed 6000 rpm.\n\nPeriod N° 2  Vf" << 5;
+        QTest::newRow("input, Vi exactly 6000")
+            << 0 << 3 << Cycle{{"1", "10", "10", "6000", "-6000"}} << false << QString() << 0;
+        QTest::newRow("Vi checked before Vf")
+            << 0 << 3 << Cycle{{"1", "10", "10", "7000", "7000"}} << false
+            << "Maximum input speed 6000 rpm.\n\nPeriod N° 1  Vi" << 4;
+        QTest::newRow("cycle command text")
+            << 1 << 8 << Cycle{{"1", "10", "10", "70", "10"}} << true
+            << "Maximum input 6000 rpm.\n\nPeriod N° 1  Vi" << 4;
+    }
+
+    void speedLimit()
+    {
+        QFETCH(int, shaftItem);
+        QFETCH(int, ratioEntry);
+        QFETCH(Cycle, cycle);
+        QFETCH(bool, cycleCommand);
+        QFETCH(QString, message);
+        QFETCH(int, col);
+        SharedState.CurrentLanguage = English;
+        Open([&](TFichSAISIEVAR& w) {
+            Choose(w, shaftItem, ratioEntry, int(cycle.size()));
+            QVERIFY(TypeCycle(w, cycle));
+            platform::recordedBoxes().clear();
+            if (cycleCommand)
+                w.MCycle->trigger();
+            else
+                QTest::mouseClick(w.BOK, Qt::LeftButton);
+            // The rows up to the failing one are stored.
+            const int lastRow = int(cycle.size());
+            QCOMPARE(SharedState.CurrentApplication.speedEnd[std::size_t(lastRow - 1)],
+                     cycle.last()[4].toFloat());
+            if (message.isEmpty()) {
+                QVERIFY(!BoxTexts().contains(QStringLiteral("Period N°"), Qt::CaseSensitive));
+                for (const QString& text : BoxTexts())
+                    QVERIFY2(!text.contains(QStringLiteral("6000")), qPrintable(text));
+                QVERIFY(SharedState.Main.found || !SharedState.Alternative.found);
+            } else {
+                QCOMPARE(BoxTexts(), QStringList{message});
+                QCOMPARE(w.SGSAISIEVAR->currentRow(), lastRow);
+                QCOMPARE(w.SGSAISIEVAR->currentColumn(), col);
+                QVERIFY(!SharedState.Main.found);
+            }
+        });
+        const bool cycleShown = platform::shownWindows().contains(QStringLiteral("Cycle"));
+        QCOMPARE(cycleShown, cycleCommand && message.isEmpty());
+    }
+
+    void okChecksLifeAndSectorAfterTheGrid_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("life");
+        QTest::addColumn<QString>("sector");
+        QTest::addColumn<bool>("gridEmpty");
+        QTest::addColumn<Box>("box");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("life 24999, English")
+            << int(English) << "24999" << "360" << false << Box::English
+            << "Minimum life = 25000 hours.";
+        QTest::newRow("life 24999, French")
+            << int(French) << "24999" << "360" << false << Box::Standard
+            << "Vie minimum = 25000 heures.";
+        QTest::newRow("sector 0") << int(English) << "25000" << "0" << false << Box::Standard
+                                  << "Operating sector must be >0 and <= 360.";
+        QTest::newRow("sector 361, French")
+            << int(French) << "25000" << "361" << false << Box::Standard
+            << "Le secteur angulaire doit être >0 et <=360.";
+        QTest::newRow("grid before life")
+            << int(English) << "100" << "360" << true << Box::Standard
+            << "Datum not specified.\n\nPeriod N° 1Duration";
+    }
+
+    void okChecksLifeAndSectorAfterTheGrid()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, life);
+        QFETCH(QString, sector);
+        QFETCH(bool, gridEmpty);
+        QFETCH(Box, box);
+        QFETCH(QString, message);
+        SharedState.CurrentLanguage = static_cast<std::uint8_t>(language);
+        Open([&](TFichSAISIEVAR& w) {
+            Choose(w, 1, 3, 1);
+            if (!gridEmpty)
+                QVERIFY(TypeCycle(w, kTwoProposals));
+            TypeInto(w.EditVie, life);
+            TypeInto(w.EditSecteur, sector);
+            platform::recordedBoxes().clear();
+            w.BOKClick();
+            QCOMPARE(BoxTexts(), QStringList{message});
+            QCOMPARE(BoxKinds(), QList<Box>{box});
+            QVERIFY(!SharedState.Main.found);
+            QVERIFY(AllVisible(MainBlock(w), false));
+        });
+    }
+
+    void okShowsBothProposals_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("French") << int(French);
+        QTest::newRow("English") << int(English);
+    }
+
+    void okShowsBothProposals()
+    {
+        QFETCH(int, language);
+        SharedState.CurrentLanguage = static_cast<std::uint8_t>(language);
+        Open([&](TFichSAISIEVAR& w) {
+            Choose(w, 1, 3, 1);
+            QVERIFY(TypeCycle(w, kTwoProposals));
+            TypeInto(w.EditRef, QStringLiteral("R-17"));
+            QTest::mouseClick(w.BOK, Qt::LeftButton);
+            QVERIFY(AllVisible(MainBlock(w), true));
+            QVERIFY(AllVisible(AlternativeBlock(w), true));
+            QCOMPARE(w.LblType->text(), QStringLiteral("55"));
+            QCOMPARE(w.LblTypeP->text(), QStringLiteral("45"));
+            QCOMPARE(w.LblRapEx->text(), QString::fromStdString(SharedState.Main.exactRatioText));
+            QCOMPARE(w.LblVie->text(), QString::fromStdString(SharedState.Main.lifeText));
+            QCOMPARE(w.LblR->text(), QString::fromStdString(SharedState.Main.efficiencyText));
+            QCOMPARE(w.LblViep->text(), QString::fromStdString(SharedState.Alternative.lifeText));
+            // The efficiency holds at N_ref, the mean speed of the loaded piece.
+            QCOMPARE(w.LblVx1->text(), QStringLiteral("25"));
+            QCOMPARE(w.LblVx2->text(), QStringLiteral("25"));
+            QCOMPARE(w.Label18->text(), language == French ? QStringLiteral("à") : QStringLiteral("at"));
+            QCOMPARE(w.Label22->text(), language == French ? QStringLiteral("t/m") : QStringLiteral("rpm"));
+            QVERIFY(BoxTexts().isEmpty());
+            QVERIFY(w.Enregistre1->isEnabled());
+            QVERIFY(w.Rendement1->isEnabled());
+            QVERIFY(w.Imprimer1->isEnabled());
+            QVERIFY(w.TBImprim->isEnabled());
+            QCOMPARE(w.TBImprimImageIndex(), 0);
+            SaveScreenshot(w, language == French ? QStringLiteral("cycle-window-fr.png")
+                                                 : QStringLiteral("cycle-window-en.png"));
+
+            // A changed cell takes back every command that needs a fresh OK.
+            QVERIFY(TypeCell(w, 1, 2, QStringLiteral("123")));
+            QVERIFY(w.BOK->isEnabled());
+            QVERIFY(w.MCycle->isEnabled());
+            QVERIFY(!w.Enregistre1->isEnabled());
+            QVERIFY(!w.Rendement1->isEnabled());
+            QVERIFY(!w.Imprimer1->isEnabled());
+            QVERIFY(!w.TBImprim->isEnabled());
+            QCOMPARE(w.TBImprimImageIndex(), 1);
+        });
+    }
+
+    void outOfRangeNotice_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<Box>("box");
+        QTest::newRow("French, standard box") << int(French) << Box::Standard;
+        QTest::newRow("English, English box") << int(English) << Box::English;
+    }
+
+    void outOfRangeNotice()
+    {
+        QFETCH(int, language);
+        QFETCH(Box, box);
+        SharedState.CurrentLanguage = static_cast<std::uint8_t>(language);
+        Open([&](TFichSAISIEVAR& w) {
+            Choose(w, 0, 3, 1);
+            QVERIFY(TypeCycle(w, {{"1", "5000", "5000", "1000", "1000"}}));
+            platform::recordedBoxes().clear();
+            QTest::mouseClick(w.BOK, Qt::LeftButton);
+            QCOMPARE(BoxKinds(), QList<Box>{box});
+            QCOMPARE(platform::recordedBoxes().front().kind, int(mtWarning));
+            QVERIFY(BoxTexts().front().contains(language == French ? QStringLiteral("VORQUELL")
+                                                                   : QStringLiteral("Refer to")));
+            QVERIFY(AllVisible(MainBlock(w), false));
+            QVERIFY(AllVisible(AlternativeBlock(w), false));
+            QVERIFY(!w.Enregistre1->isEnabled());
+            QVERIFY(!w.Rendement1->isEnabled());
+            QVERIFY(!w.Imprimer1->isEnabled());
+        });
+    }
+
+    void noLoadKeepsEarlierProposals_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<Box>("box");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("French") << int(French) << Box::Standard
+                                << "Au moins une période doit posséder un couple\net une vitesse "
+                                   "différents de zéro";
+        QTest::newRow("English") << int(English) << Box::English
+                                 << "At least one period must include\na torque and a speed <> 0.";
+    }
+
+    void noLoadKeepsEarlierProposals()
+    {
+        QFETCH(int, language);
+        QFETCH(Box, box);
+        QFETCH(QString, message);
+        SharedState.CurrentLanguage = static_cast<std::uint8_t>(language);
+        Open([&](TFichSAISIEVAR& w) {
+            Choose(w, 1, 3, 1);
+            QVERIFY(TypeCycle(w, kTwoProposals));
+            QTest::mouseClick(w.BOK, Qt::LeftButton);
+            const QStringList shown = Texts(MainBlock(w) + AlternativeBlock(w));
+            QVERIFY(TypeCell(w, 1, 2, QStringLiteral("0")));
+            QVERIFY(TypeCell(w, 1, 3, QStringLiteral("0")));
+            platform::recordedBoxes().clear();
+            QTest::mouseClick(w.BOK, Qt::LeftButton);
+            QCOMPARE(BoxTexts(), QStringList{message});
+            QCOMPARE(BoxKinds(), QList<Box>{box});
+            QCOMPARE(Texts(MainBlock(w) + AlternativeBlock(w)), shown);
+            QVERIFY(AllVisible(MainBlock(w), true));
+            QVERIFY(AllVisible(AlternativeBlock(w), true));
+            QVERIFY(SharedState.Main.found);
+            QVERIFY(!w.Enregistre1->isEnabled());
+        });
+    }
+
+    void hiddenRowsKeepTheirTexts()
+    {
+        Open([](TFichSAISIEVAR& w) {
+            Choose(w, 0, 3, 5);
+            Cycle five;
+            for (int r = 1; r <= 5; ++r)
+                five << Row{QString::number(r), "1" + QString::number(r), "2", "3", "4"};
+            QVERIFY(TypeCycle(w, five));
+            ClickEntry(w.LBNPeriod, 2);
+            QCOMPARE(w.SGSAISIEVAR->rowCount(), 4);
+            ClickEntry(w.LBNPeriod, 4);
+            QCOMPARE(w.SGSAISIEVAR->rowCount(), 6);
+            for (int r = 4; r <= 5; ++r)
+                for (int c = 1; c <= 5; ++c)
+                    QCOMPARE(w.SGSAISIEVAR->item(r, c)->text(), five[r - 1][c - 1]);
+        });
+        // A new application starts from an empty grid.
+        Open([](TFichSAISIEVAR& w) {
+            Choose(w, 0, 3, 5);
+            QCOMPARE(w.SGSAISIEVAR->item(5, 1)->text(), QString());
+            QCOMPARE(ui::CyclePeriodCount(), 5);
+        });
+    }
+
+    void saveThenReopen()
+    {
+        SharedState.CurrentLanguage = English;
+        QStringList shown;
+        Open([&](TFichSAISIEVAR& w) {
+            Choose(w, 1, 3, 2);
+            QVERIFY(TypeCycle(w, {{"2", "122", "122", "50", "-50"}, {"1.25", "0", "0", "0", "0"}}));
+            TypeInto(w.EditRef, QStringLiteral("CYC-9"));
+            TypeInto(w.EditClient, QStringLiteral("Société Générale"));
+            TypeInto(w.EditVie, QStringLiteral("30000"));
+            TypeInto(w.EditSecteur, QStringLiteral("180"));
+            QTest::mouseClick(w.BOK, Qt::LeftButton);
+            shown = Texts(MainBlock(w) + AlternativeBlock(w));
+            w.Enregistre1->trigger();
+            QVERIFY(!w.Enregistre1->isEnabled());
+            QVERIFY(!SharedState.Modified);
+            platform::recordedBoxes().clear();
+            w.Fermer1->trigger();
+            QVERIFY(BoxTexts().isEmpty());
+            QVERIFY(!w.isVisible());
+        });
+
+        QFile file(storage::DataFilePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(bytes.size(), 356);
+        ApplicationRecord expected;
+        expected.reference.assign("CYC-9");
+        expected.customer.assign("Soci\xE9t\xE9 G\xE9n\xE9rale");
+        expected.referenceShaft = 0;
+        expected.periodCount = 2;
+        expected.ratioIndex = 3;
+        expected.duration[0] = 2;
+        expected.torqueStart[0] = 122;
+        expected.torqueEnd[0] = 122;
+        expected.speedStart[0] = 50;
+        expected.speedEnd[0] = -50;
+        expected.duration[1] = 1.25f;
+        expected.sector = 180;
+        expected.life = 30000;
+        const RecordBytes want = EncodeRecord(expected);
+        QCOMPARE(bytes, QByteArray(reinterpret_cast<const char*>(want.data()), int(want.size())));
+
+        // Reopened as the start form reads it back.
+        SharedState = SharedStateData{};
+        SharedState.CurrentLanguage = English;
+        SharedState.MenuMode = 2;
+        SharedState.RecordNumber = 0;
+        QVERIFY(!storage::ReadApplication());
+        ui::FillCycleFromRecord(*m_window);
+        platform::recordedBoxes().clear();
+        Open([&](TFichSAISIEVAR& w) {
+            QCOMPARE(Texts(MainBlock(w) + AlternativeBlock(w)), shown);
+            QVERIFY(AllVisible(MainBlock(w), true));
+            QCOMPARE(w.EditRef->text(), QStringLiteral("CYC-9"));
+            QCOMPARE(w.EditClient->text(), QStringLiteral("Société Générale"));
+            QCOMPARE(w.EditVie->text(), QStringLiteral("30000"));
+            QCOMPARE(w.EditSecteur->text(), QStringLiteral("180"));
+            QCOMPARE(w.RGREFArbreItemIndex(), 1);
+            QCOMPARE(w.LBRapport->currentRow(), 3);
+            QCOMPARE(w.LBNPeriod->currentRow(), 1);
+            QCOMPARE(w.SGSAISIEVAR->rowCount(), 3);
+            QCOMPARE(w.CycleCellText(1, 5), ui::FormatNumber(-50));
+            QCOMPARE(w.CycleCellText(2, 1), QStringLiteral("1.25   "));
+            QVERIFY(w.BOK->isEnabled());
+            QVERIFY(w.MCycle->isEnabled());
+            QVERIFY(w.Rendement1->isEnabled());
+            QVERIFY(w.Imprimer1->isEnabled());
+            QVERIFY(!w.Enregistre1->isEnabled());
+            QVERIFY(!SharedState.Modified);
+            w.Fermer1->trigger();
+            QVERIFY(!w.isVisible());
+        });
+        QVERIFY(BoxTexts().isEmpty());
+    }
+
+    // After reopening, a change and a new OK save in place of the record.
+    void reopenedApplicationSavesInPlace()
+    {
+        const Cycle cycle{{"2", "122", "122", "50", "-50"}, {"1", "0", "0", "0", "0"}};
+        Open([&](TFichSAISIEVAR& w) {
+            Choose(w, 1, 3, 2);
+            QVERIFY(TypeCycle(w, cycle));
+            TypeInto(w.EditRef, QStringLiteral("A"));
+            QTest::mouseClick(w.BOK, Qt::LeftButton);
+            w.Enregistre1->trigger();
+        });
+        SharedState.MenuMode = 2;
+        SharedState.RecordNumber = 0;
+        QVERIFY(!storage::ReadApplication());
+        ui::FillCycleFromRecord(*m_window);
+        Open([](TFichSAISIEVAR& w) {
+            QVERIFY(!w.Enregistre1->isEnabled());
+            QVERIFY(TypeCell(w, 1, 2, QStringLiteral("121")));
+            QTest::mouseClick(w.BOK, Qt::LeftButton);
+            QVERIFY(w.Enregistre1->isEnabled());
+            w.Enregistre1->trigger();
+        });
+        const std::vector<RecordBytes> records = storage::ReadAllRecords();
+        QCOMPARE(records.size(), std::size_t(1));
+        QCOMPARE(DecodeRecord(records[0]).torqueStart[0], 121.0f);
+        QCOMPARE(DecodeRecord(records[0]).torqueEnd[0], 122.0f);
+    }
+
+    void saveNeedsReferenceOrCustomer_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("French") << int(French)
+                                << "Pas de référence et de nom de client .\n\nAu moins un de ces "
+                                   "indicateurs doit figurer\npour permettre une recherche "
+                                   "ultérieure.";
+        QTest::newRow("English") << int(English)
+                                 << "No reference and customer name.\n\nAt least one of them "
+                                    "should be recorded\nto allow later identification.";
+    }
+
+    void saveNeedsReferenceOrCustomer()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, message);
+        SharedState.CurrentLanguage = static_cast<std::uint8_t>(language);
+        Open([&](TFichSAISIEVAR& w) {
+            Choose(w, 1, 3, 1);
+            QVERIFY(TypeCycle(w, kTwoProposals));
+            QTest::mouseClick(w.BOK, Qt::LeftButton);
+            platform::recordedBoxes().clear();
+            w.Enregistre1->trigger();
+            QCOMPARE(BoxTexts(), QStringList{message});
+            QCOMPARE(BoxKinds(), QList<Box>{Box::Standard});
+            QVERIFY(SharedState.Modified);
+        });
+        QCOMPARE(QFileInfo(storage::DataFilePath()).size(), 0);
+    }
+
+    void closeQuery_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::addColumn<QList<Box>>("boxes");
+        QTest::newRow("French, yes") << int(French) << int(mrYes) << true
+                                     << QList<Box>{Box::Standard, Box::Plain};
+        QTest::newRow("French, no") << int(French) << int(mrNo) << false
+                                    << QList<Box>{Box::Standard};
+        QTest::newRow("English, yes") << int(English) << int(mrYes) << true
+                                      << QList<Box>{Box::English, Box::Plain};
+        QTest::newRow("English, no") << int(English) << int(mrNo) << false
+                                     << QList<Box>{Box::English};
+        // The English dialog closed with its close box answers Cancel.
+        QTest::newRow("English, closed") << int(English) << int(mrCancel) << true
+                                         << QList<Box>{Box::English};
+    }
+
+    void closeQuery()
+    {
+        QFETCH(int, language);
+        QFETCH(int, answer);
+        QFETCH(bool, staysOpen);
+        QFETCH(QList<Box>, boxes);
+        SharedState.CurrentLanguage = static_cast<std::uint8_t>(language);
+        g_yesNoAnswer = answer;
+        Open([&](TFichSAISIEVAR& w) {
+            TypeInto(w.EditRef, QStringLiteral("REF"));
+            TypeInto(w.EditClient, QStringLiteral("CUST"));
+            ClickShaft(w, 0);
+            platform::recordedBoxes().clear();
+            w.Fermer1->trigger();
+            QCOMPARE(BoxKinds(), boxes);
+            QCOMPARE(platform::recordedBoxes().front().text,
+                     language == French
+                         ? QStringLiteral("Une application a été créée ou modifiée.\n\nVoulez-vous "
+                                          "l'enregistrer ?")
+                         : QStringLiteral("An application has been created or modified.\n\nDo "
+                                          "you wish to save it ?"));
+            QCOMPARE(platform::recordedBoxes().front().buttons, unsigned(mbYes | mbNo));
+            if (boxes.size() == 2)
+                QCOMPARE(platform::recordedBoxes()[1].text,
+                         language == French ? QStringLiteral("Enregistrez maintenant par le menu Fichier")
+                                            : QStringLiteral("Save now through menu File"));
+            QCOMPARE(w.isVisible(), staysOpen);
+            QCOMPARE(SharedState.Reference.empty(), !staysOpen);
+            QCOMPARE(SharedState.Customer.empty(), !staysOpen);
+            QCOMPARE(SharedState.Modified, staysOpen);
+        });
+    }
+
+    // Life and sector edits count as changes, the identification does not.
+    void closeWithoutChangeAsksNothing()
+    {
+        Open([](TFichSAISIEVAR& w) {
+            TypeInto(w.EditRef, QStringLiteral("REF"));
+            QVERIFY(!SharedState.Modified);
+            w.Fermer1->trigger();
+            QVERIFY(!w.isVisible());
+        });
+        QVERIFY(BoxTexts().isEmpty());
+        Open([](TFichSAISIEVAR& w) {
+            QCOMPARE(w.EditRef->text(), QString());
+            QVERIFY(SharedState.Reference.empty());
+            TypeInto(w.EditVie, QStringLiteral("30000"));
+            QVERIFY(SharedState.Modified);
+            w.Fermer1->trigger();
+            QVERIFY(w.isVisible() == false);
+        });
+        QCOMPARE(BoxKinds(), QList<Box>{Box::Standard});
+    }
+
+    void cycleCommandOpensTheCycleWindow()
+    {
+        SharedState.CurrentLanguage = English;
+        Open([](TFichSAISIEVAR& w) {
+            Choose(w, 0, 3, 2);
+            QVERIFY(TypeCycle(w, {{"1", "10", "20", "100", "200"}, {"2", "20", "20", "200", "0"}}));
+            w.MCycle->trigger();
+            QCOMPARE(SharedState.CurrentApplication.periodCount, std::uint8_t(2));
+            QCOMPARE(SharedState.CurrentApplication.speedStart[1], 200.0f);
+            // No selection runs and the commands stay as they were.
+            QVERIFY(!SharedState.Main.found);
+            QVERIFY(!w.Rendement1->isEnabled());
+        });
+        QCOMPARE(platform::shownWindows(), (QStringList{"FichSAISIEVAR", "Cycle"}));
+    }
+
+    void helpOpensFromMenuAndToolButton()
+    {
+        Open([](TFichSAISIEVAR& w) {
+            w.Aide1->trigger();
+            QTest::mouseClick(w.TBAide, Qt::LeftButton);
+        });
+        QCOMPARE(platform::shownWindows(), (QStringList{"FichSAISIEVAR", "AideVar", "AideVar"}));
+    }
+
+    void openingTextsFollowTheLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("label13");
+        QTest::addColumn<QString>("lastRatio");
+        QTest::newRow("French") << int(French) << "SAISIE PARAMETRES VARIABLES"
+                                << "Solution alternative avec vie escomptable réduite mais "
+                                   "cependant plus grande que 22500 heures"
+                                << "1/90";
+        QTest::newRow("English") << int(English) << "VARIABLE SPEED AND LOAD PARAMETERS"
+                                 << "Alternative proposal with reduced expected life however "
+                                    "longer than 22500 hours"
+                                 << "90:1";
+    }
+
+    void openingTextsFollowTheLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, caption);
+        QFETCH(QString, label13);
+        QFETCH(QString, lastRatio);
+        SharedState.CurrentLanguage = static_cast<std::uint8_t>(language);
+        SharedState.CurrentApplication.ratioIndex = 5;
+        Open([&](TFichSAISIEVAR& w) {
+            QCOMPARE(w.windowTitle(), caption);
+            QCOMPARE(w.Label13->text(), label13);
+            QCOMPARE(w.LBRapport->item(8)->text(), lastRatio);
+            QCOMPARE(w.LBRapport->currentRow(), -1);
+            QCOMPARE(w.EditVie->text(), QStringLiteral("25000"));
+            QCOMPARE(w.EditSecteur->text(), QStringLiteral("360"));
+            QCOMPARE(w.MCycle->text(), QStringLiteral("&Cycle"));
+            QCOMPARE(w.TBImprimImageIndex(), 1);
+            QVERIFY(!w.TBImprim->isEnabled());
+            QVERIFY(!SharedState.Modified);
+            // Label13 follows the life of the last OK.
+            Choose(w, 1, 3, 1);
+            QVERIFY(TypeCycle(w, kTwoProposals));
+            TypeInto(w.EditVie, QStringLiteral("40001"));
+            QTest::mouseClick(w.BOK, Qt::LeftButton);
+            QVERIFY(w.Label13->text().contains(QStringLiteral(" 36001 ")));
+        });
+    }
+};
+
+QTEST_MAIN(TestCycleForm)
+#include "tst_cycleform.moc"
