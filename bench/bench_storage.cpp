@@ -9,6 +9,11 @@
 
 #include <benchmark/benchmark.h>
 #include <random>
+#include <span>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kalvent;
 
@@ -34,8 +39,11 @@ QByteArray MakeFile()
         reference += '-';
         for (int d = 0; d < 5; ++d)
             reference += static_cast<char>('0' + digit(random));
-        if (i % 3 == 0)
-            reference = " " + reference + " rev " + static_cast<char>('a' + letter(random) % 3);
+        if (i % 3 == 0) {
+            reference.insert(0, 1, ' ');
+            reference.append(" rev ");
+            reference.push_back(static_cast<char>('a' + letter(random) % 3));
+        }
         r.reference.assign(reference);
         r.customer.assign("Customer " + std::to_string(customer(random)));
         r.referenceShaft = 1;
@@ -75,15 +83,27 @@ Fixture& Data()
     return fixture;
 }
 
-// What a listing does before it sorts: read every record and pass it
-// through the working copy.
+// What a listing does before it sorts: read the whole file into one buffer
+// and pass every record through the working copy.
 void BM_ReadFile(benchmark::State& state)
 {
     Data();
+    const QByteArray name = QFile::encodeName(storage::DataFilePath());
     for (auto _ : state) {
-        const std::vector<RecordBytes> records = storage::ReadAllRecords();
-        for (const RecordBytes& r : records)
-            SharedState.CurrentApplication = DecodeRecord(r);
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        ::fstat(fd, &st);
+        std::vector<std::uint8_t> file(static_cast<std::size_t>(st.st_size));
+        for (std::size_t done = 0; done < file.size();) {
+            const ssize_t n = ::read(fd, file.data() + done, file.size() - done);
+            if (n <= 0)
+                std::abort();
+            done += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+        for (std::size_t at = 0; at + kRecordSize <= file.size(); at += kRecordSize)
+            SharedState.CurrentApplication =
+                DecodeRecord(std::span<const std::uint8_t>(file).subspan(at, kRecordSize));
         benchmark::DoNotOptimize(SharedState.CurrentApplication);
     }
 }

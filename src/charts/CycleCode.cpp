@@ -310,6 +310,8 @@ TCycle::TCycle(QWidget* parent) : QDialog(parent)
     MFichier->addSeparator();
     MImprim = MFichier->addAction(QString());
     MImprim->setObjectName(QStringLiteral("MImprim"));
+    // Measured with a caption in place: an empty bar has no height.
+    MFichier->setTitle(QStringLiteral("&Fichier"));
     const int menuHeight = MainMenu1->sizeHint().height();
     MainMenu1->setGeometry(0, 0, 533, menuHeight);
 

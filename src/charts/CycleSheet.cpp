@@ -69,7 +69,7 @@ int DrawCycleComposition(Canvas& canvas, const CycleTable& table, float sx, floa
     canvas.setFontStyle(fsRegular);
     canvas.setFontColor(Qt::black);
     struct Column {
-        double headingX[2];  // French, English
+        double headingX[2]; // French, English
         const char* heading[2];
         double unitX[2];
         const char* unit[2];
@@ -86,8 +86,7 @@ int DrawCycleComposition(Canvas& canvas, const CycleTable& table, float sx, floa
     const int headingY = bottomAt(94);
     const int unitY = bottomAt(98);
     for (const Column& column : columns) {
-        canvas.textOut(X(column.headingX[lang]), headingY,
-                       QString::fromUtf8(column.heading[lang]));
+        canvas.textOut(X(column.headingX[lang]), headingY, QString::fromUtf8(column.heading[lang]));
         if (column.unit[lang] != nullptr)
             canvas.textOut(X(column.unitX[lang]), unitY, QString::fromUtf8(column.unit[lang]));
     }
@@ -119,9 +118,9 @@ void DrawCycleSheet(Canvas& canvas, int pageWidth, const CycleTable& table, floa
 {
     // With only an alternative, its size chooses the picture, as on its own
     // proposal sheet.
-    const SelectionResult& sized =
-        !SharedState.Main.found && SharedState.Alternative.found ? SharedState.Alternative
-                                                                 : SharedState.Main;
+    const SelectionResult& sized = !SharedState.Main.found && SharedState.Alternative.found
+                                       ? SharedState.Alternative
+                                       : SharedState.Main;
     const bool large = sized.found && IsLargeSize(QString::fromStdString(sized.sizeLabel));
     PrintSheetHeader(canvas, pageWidth, QStringLiteral("N° 1"), large, sx, sy);
     const int y = DrawCycleComposition(canvas, table, sx, sy, 2);
@@ -145,7 +144,11 @@ void PrintCycleSheets(platform::Printer& printer, const CycleTable& table)
     } else if (SharedState.Alternative.found) {
         sheets.emplace_back(ProposalKind::Alternative, QStringLiteral("2"));
     }
-    for (const auto& [kind, number] : sheets) {
+    for (const auto& sheet : sheets) {
+        // Named copies: lambdas may not capture structured bindings in every
+        // compiler we build with.
+        const ProposalKind kind = sheet.first;
+        const QString& number = sheet.second;
         const ProposalTexts texts = TextsOf(kind);
         if (!PrintDocument(printer, [&](Canvas& canvas, int pageWidth) {
                 DrawProposalSheet(canvas, pageWidth, kind, number, texts, scales.sx, scales.sy);

@@ -23,9 +23,7 @@ void DrawEfficiencyPage(Canvas& canvas, int pageWidth, const QString& typeText,
 {
     const bool french = SharedState.CurrentLanguage == French;
     const auto X = [sx](double mm) { return MmToPixels(mm, sx); };
-    const auto bottomAt = [&](double mm) {
-        return MmToPixels(mm, sy) - FontPixelHeight(canvas);
-    };
+    const auto bottomAt = [&](double mm) { return MmToPixels(mm, sy) - FontPixelHeight(canvas); };
 
     PrintSheetHeader(canvas, pageWidth, QString(), IsLargeSize(typeText), sx, sy);
 
@@ -43,9 +41,10 @@ void DrawEfficiencyPage(Canvas& canvas, int pageWidth, const QString& typeText,
     canvas.setFontColor(Qt::black);
     canvas.setFontFace(QStringLiteral("Times New Roman"));
     canvas.textOut(X(french ? 69 : 87), bottomAt(78), typeText);
-    canvas.textOut(X(20), bottomAt(86),
-                   (french ? QStringLiteral("Rapport exact : ") : QStringLiteral("Exact ratio : ")) +
-                       exactRatioText);
+    canvas.textOut(
+        X(20), bottomAt(86),
+        (french ? QStringLiteral("Rapport exact : ") : QStringLiteral("Exact ratio : ")) +
+            exactRatioText);
 
     canvas.setFontStyle(fsUnderline);
     canvas.setFontSize(16);
@@ -59,7 +58,7 @@ void DrawEfficiencyPage(Canvas& canvas, int pageWidth, const QString& typeText,
     canvas.setFontStyle(fsRegular);
     const int h = FontPixelHeight(canvas);
     struct Line {
-        double step;  // font heights below the line before
+        double step; // font heights below the line before
         const char* french;
         const char* english;
     };

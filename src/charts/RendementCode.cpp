@@ -373,6 +373,8 @@ TRENDEM::TRENDEM(QWidget* parent) : QDialog(parent)
     Fichier1->addSeparator();
     Imprimer = Fichier1->addAction(QString());
     Imprimer->setObjectName(QStringLiteral("Imprimer"));
+    // Measured with a caption in place: an empty bar has no height.
+    Fichier1->setTitle(QStringLiteral("&Fichier"));
     const int menuHeight = MainMenu1->sizeHint().height();
     MainMenu1->setGeometry(0, 0, 538, menuHeight);
 

@@ -225,7 +225,8 @@ bool IsDefaultPrinterWithoutSystemPrinter(platform::Printer& printer)
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
         return false;
     const QString name = qt->outputFileName();
-    static const QRegularExpression autoName(QStringLiteral("^KALVENT-\\d{8}-\\d{6}(-\\d+)?\\.pdf$"));
+    static const QRegularExpression autoName(
+        QStringLiteral("^KALVENT-\\d{8}-\\d{6}(-\\d+)?\\.pdf$"));
     return name.isEmpty() || autoName.match(QFileInfo(name).fileName()).hasMatch();
 }
 

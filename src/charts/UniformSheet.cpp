@@ -44,10 +44,10 @@ void DrawProposalSheet(Canvas& canvas, int pageWidth, ProposalKind kind, const Q
     canvas.setFontSize(18);
     canvas.setFontStyle(fsUnderline);
     canvas.setFontColor(Qt::black);
-    const QString title = main ? (french ? QStringLiteral("Selection normale")
-                                         : QStringLiteral("Normal selection"))
-                               : (french ? QStringLiteral("Selection alternative")
-                                         : QStringLiteral("Alternative selection"));
+    const QString title =
+        main ? (french ? QStringLiteral("Selection normale") : QStringLiteral("Normal selection"))
+             : (french ? QStringLiteral("Selection alternative")
+                       : QStringLiteral("Alternative selection"));
     const double titleX = main && !french ? 82.5 : 74;
     const int y0 = MmToPixels(78, sy) - FontPixelHeight(canvas);
     canvas.textOut(X(titleX), y0, title);
@@ -71,9 +71,10 @@ void DrawProposalSheet(Canvas& canvas, int pageWidth, ProposalKind kind, const Q
     canvas.textOut(X(91), y1, texts.size);
 
     const int y2 = y1 + s;
-    canvas.textOut(X(20), y2,
-                   (french ? QStringLiteral("Rapport exact : ") : QStringLiteral("Exact ratio : ")) +
-                       texts.exactRatio);
+    canvas.textOut(
+        X(20), y2,
+        (french ? QStringLiteral("Rapport exact : ") : QStringLiteral("Exact ratio : ")) +
+            texts.exactRatio);
     const int y3 = y2 + s;
     canvas.textOut(X(20), y3,
                    (french ? QStringLiteral("Rendement approximatif (%) : ")
@@ -82,10 +83,10 @@ void DrawProposalSheet(Canvas& canvas, int pageWidth, ProposalKind kind, const Q
 
     canvas.setFontSize(12);
     const int y4 = RoundToInt(y3 + 0.75 * s);
-    canvas.textOut(X(20), y4,
-                   french ? QStringLiteral(
-                                "(voir la courbe ci-dessous pour des valeurs plus détaillées)")
-                          : QStringLiteral("(refer to curve below for more datailed values)"));
+    canvas.textOut(
+        X(20), y4,
+        french ? QStringLiteral("(voir la courbe ci-dessous pour des valeurs plus détaillées)")
+               : QStringLiteral("(refer to curve below for more datailed values)"));
 
     canvas.setFontSize(14);
     const int y5 = y4 + s;
@@ -109,13 +110,14 @@ void DrawProposalSheet(Canvas& canvas, int pageWidth, ProposalKind kind, const Q
     canvas.setFontStyle(fsRegular);
     const int d = RoundToInt(1.4 * FontPixelHeight(canvas));
     struct Line {
-        int step;  // paragraph steps d below the line before
+        int step; // paragraph steps d below the line before
         const char* french;
         const char* english;
     };
     static const Line lines[] = {
-        {2, "Les courbes ci-dessous correspondent au rendement (%) en fonction de la vitesse "
-            "moteur.",
+        {2,
+         "Les courbes ci-dessous correspondent au rendement (%) en fonction de la vitesse "
+         "moteur.",
          "Curves below represent the efficiency (%) vs the input speed."},
         {2, "La courbe la plus haute correspond au rendement direct (arbre rapide menant),",
          "The higher curve corresponds to the direct efficiency (high speed shaft driving),"},
@@ -160,7 +162,11 @@ void PrintUniformSheets(platform::Printer& printer)
     } else if (SharedState.Alternative.found) {
         sheets.emplace_back(ProposalKind::Alternative, QStringLiteral("N° 1"));
     }
-    for (const auto& [kind, number] : sheets) {
+    for (const auto& sheet : sheets) {
+        // Named copies: lambdas may not capture structured bindings in every
+        // compiler we build with.
+        const ProposalKind kind = sheet.first;
+        const QString& number = sheet.second;
         const ProposalTexts texts = TextsOf(kind);
         const bool printed = PrintDocument(printer, [&](Canvas& canvas, int pageWidth) {
             const PageScales scales = ScalesOfPage(printer);

@@ -14,10 +14,10 @@ enum class ProposalKind { Main, Alternative };
 
 // The result texts of one proposal as the entry window shows them.
 struct ProposalTexts {
-    QString size;        // sizeLabel, "45"
-    QString exactRatio;  // exactRatioText
-    QString efficiency;  // efficiencyText
-    QString life;        // lifeText, ">500000" beyond the cap
+    QString size;       // sizeLabel, "45"
+    QString exactRatio; // exactRatioText
+    QString efficiency; // efficiencyText
+    QString life;       // lifeText, ">500000" beyond the cap
 };
 
 // The texts of SharedState.Main or SharedState.Alternative.

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace kalvent::cli {
@@ -56,8 +55,7 @@ void Complain(const QString& text)
 
 // Runs one print run on a printer that writes DIR/sheet-N.pdf; the generic
 // error report of a failing document goes to stderr.
-template <typename Run>
-int WriteRun(const QString& dir, QStringList* files, Run run)
+template <typename Run> int WriteRun(const QString& dir, QStringList* files, Run run)
 {
     if (!QDir().mkpath(dir)) {
         Complain(QStringLiteral("cannot create the folder %1").arg(dir));

@@ -1,6 +1,7 @@
 // kalvent-cli: the sizing core and the data file from the command line.
 
 #include "cli/DataCommands.h"
+#include "cli/SheetCommands.h"
 #include "cli/SizingCommands.h"
 #include "storage/DataFile.h"
 
@@ -20,7 +21,9 @@ constexpr const char* kUsage =
     "                      [--lang fr|en] --period D,Ci,Cf,Vi,Vf [--period ...]\n"
     "  kalvent-cli batch   (one JSON request per line on standard input)\n"
     "  kalvent-cli list | show | delete ...\n"
-    "uniform and cycle also take --save --reference R --customer C [--data-dir DIR].\n"
+    "uniform and cycle also take --save --reference R --customer C [--data-dir DIR],\n"
+    "and --sheets DIR [--reference R --customer C]: the printed sheets as\n"
+    "DIR/sheet-1.pdf, DIR/sheet-2.pdf, ... in print order.\n"
     "I: size index 0..10, R: nominal-ratio index 0..8; life 25000 h, sector 360 and\n"
     "English unless given.\n";
 
@@ -37,14 +40,18 @@ void refuse(const kalvent::cli::RequestError& e)
 
 // rating, uniform, cycle: each step on its own, so that later steps (the
 // printed sheets) can join after the save.
-int runSizingCommand(const QStringList& arguments)
+int runSizingCommand(const QStringList& given)
 {
     using namespace kalvent::cli;
     try {
+        QStringList arguments = given;
+        const SheetRequest sheets = TakeSheetArguments(arguments);
         const SizingRequest request = ParseSizingArguments(arguments);
         QJsonObject result = RunSizing(request);
         if (request.save)
             SaveSizedApplication(request, result);
+        if (const int code = WriteSheets(request.kind, sheets, result); code != 0)
+            return code;
         const QByteArray json = CompactJson(result);
         std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
         std::fputc('\n', stdout);
@@ -62,7 +69,7 @@ int runSizingCommand(const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    const auto app = kalvent::cli::MakeApplication(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty()) {
         std::fputs(kUsage, stderr);

@@ -204,8 +204,10 @@ Printer& currentPrinter()
 {
     if (g_installed)
         return *g_installed;
-    static QtPrinter systemPrinter;
-    return systemPrinter;
+    // Never destroyed: a QPrinter must not outlive the application object,
+    // and a static one would be torn down after it at exit.
+    static QtPrinter* systemPrinter = new QtPrinter;
+    return *systemPrinter;
 }
 
 void setCurrentPrinter(Printer* printer)

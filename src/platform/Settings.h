@@ -37,5 +37,7 @@ void ReleaseSheetPicture();
 // The faces themselves are mapped in platform/Fonts.h.
 // The windows' own font: 8-point "MS Sans Serif" on the screen (11 pixels).
 QFont WindowFont();
+// Horizontal stretch (percent) of the windows' fonts.
+inline constexpr int kWindowFontStretch = 90;
 
 } // namespace kalvent::platform

@@ -350,10 +350,10 @@ public:
                     ::unlink(Encoded(TemporaryFilePath()).constData());
                     return;
                 }
-                continue; // the file was removed by its last holder
-            }
-            if (errno != EWOULDBLOCK && errno != EINTR)
+                // The file was removed by its last holder: try the new one.
+            } else if (errno != EWOULDBLOCK && errno != EINTR) {
                 Fail(path, Text("verrouillage impossible", "cannot lock"), errno);
+            }
             if (std::chrono::steady_clock::now() >= deadline)
                 throw StorageError(
                     Native(DataFilePath()) +
@@ -404,10 +404,8 @@ void CheckRecordNumber(std::int32_t record, std::size_t count)
 
 // Refuses to act on record `record` when it no longer holds what this
 // instance read or listed.
-void CheckUnchanged(std::int32_t record, const RecordBytes& stored)
+[[noreturn]] void ChangedElsewhere(std::int32_t record)
 {
-    if (!g_expected.valid || g_expected.record != record || g_expected.bytes == stored)
-        return;
     throw RecordError(
         Native(DataFilePath()) +
         (English() ? ": record " + std::to_string(record) +
@@ -416,6 +414,22 @@ void CheckUnchanged(std::int32_t record, const RecordBytes& stored)
                    : " : l'enregistrement " + std::to_string(record) +
                          " a été modifié par une autre instance du programme depuis sa "
                          "lecture ; affichez de nouveau la liste. Rien n'a été modifié."));
+}
+
+void CheckUnchanged(std::int32_t record, const RecordBytes& stored)
+{
+    if (!g_expected.valid || g_expected.record != record || g_expected.bytes == stored)
+        return;
+    ChangedElsewhere(record);
+}
+
+// A record that was read or listed and is now beyond the end of the file
+// was removed by another instance.
+void CheckStillThere(std::int32_t record, std::size_t count)
+{
+    if (g_expected.valid && g_expected.record == record && record >= 0 &&
+        static_cast<std::size_t>(record) >= count)
+        ChangedElsewhere(record);
 }
 
 void Expect(std::int32_t record, const RecordBytes& bytes)
@@ -543,13 +557,24 @@ bool CustomerGreater(const SortItem& a, const SortItem& b)
 
 // Shell's sort with the gaps n/2, n/4, ..., 1: the order of entries whose
 // keys compare equal is the one this exact procedure leaves.
-template <typename Greater> void ShellSort(std::vector<SortItem>& items, Greater greater)
+template <typename Item, typename Greater> void ShellSort(std::vector<Item>& items, Greater greater)
 {
+    // Each step of the procedure swaps the entry being moved down with the
+    // one `gap` places before it, while that one is greater; holding the
+    // moving entry aside and shifting the others gives the same order with
+    // half the writes.
     const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(items.size());
     for (std::ptrdiff_t gap = n / 2; gap > 0; gap /= 2) {
         for (std::ptrdiff_t j = 0; j + gap < n; ++j) {
-            for (std::ptrdiff_t k = j; k >= 0 && greater(items[k], items[k + gap]); k -= gap)
-                std::swap(items[k], items[k + gap]);
+            std::ptrdiff_t k = j;
+            if (!greater(items[k], items[k + gap]))
+                continue;
+            const Item moving = items[k + gap];
+            do {
+                items[k + gap] = items[k];
+                k -= gap;
+            } while (k >= 0 && greater(items[k], moving));
+            items[k + gap] = moving;
         }
     }
 }
@@ -562,6 +587,59 @@ std::string_view TextAt(const std::uint8_t* record, std::size_t at)
 
 constexpr std::size_t kReferenceAt = 0;
 constexpr std::size_t kCustomerAt = 31;
+
+// The record numbers in the order of the browser by reference. The
+// comparison is not transitive (a key equals every key that begins with
+// it), so the procedure runs on the keys themselves.
+std::vector<std::int32_t> SortedByReference(const std::vector<std::uint8_t>& file, std::size_t n)
+{
+    std::vector<SortItem> items;
+    items.reserve(n);
+    for (std::size_t k = 0; k < n; ++k)
+        items.push_back(ReferenceKey(TextAt(file.data() + k * kRecordSize, kReferenceAt),
+                                     static_cast<std::int32_t>(k)));
+    ShellSort(items, ReferenceGreater);
+    std::vector<std::int32_t> positions(n);
+    for (std::size_t i = 0; i < n; ++i)
+        positions[i] = items[i].position;
+    return positions;
+}
+
+// The same by customer. That comparison is a total order, so each text is
+// first replaced by its rank among the distinct texts: the procedure then
+// makes the very same moves on small integers.
+std::vector<std::int32_t> SortedByCustomer(const std::vector<std::uint8_t>& file, std::size_t n)
+{
+    std::vector<SortItem> keys;
+    keys.reserve(n);
+    for (std::size_t k = 0; k < n; ++k)
+        keys.push_back(CustomerKey(TextAt(file.data() + k * kRecordSize, kCustomerAt),
+                                   static_cast<std::int32_t>(k)));
+    std::vector<std::int32_t> byKey(n);
+    for (std::size_t k = 0; k < n; ++k)
+        byKey[k] = static_cast<std::int32_t>(k);
+    std::sort(byKey.begin(), byKey.end(), [&](std::int32_t a, std::int32_t b) {
+        return CustomerGreater(keys[static_cast<std::size_t>(b)],
+                               keys[static_cast<std::size_t>(a)]);
+    });
+    struct Ranked {
+        std::uint32_t rank;
+        std::int32_t position;
+    };
+    std::vector<Ranked> items(n);
+    std::uint32_t rank = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(byKey[i]);
+        if (i > 0 && CustomerGreater(keys[k], keys[static_cast<std::size_t>(byKey[i - 1])]))
+            ++rank;
+        items[k] = {rank, static_cast<std::int32_t>(k)};
+    }
+    ShellSort(items, [](const Ranked& a, const Ranked& b) { return a.rank > b.rank; });
+    std::vector<std::int32_t> positions(n);
+    for (std::size_t i = 0; i < n; ++i)
+        positions[i] = items[i].position;
+    return positions;
+}
 
 } // namespace
 
@@ -639,8 +717,11 @@ void SaveApplication()
     std::int32_t target = SharedState.RecordNumber;
     if (SharedState.MenuMode == 1)
         target = static_cast<std::int32_t>(count);
-    else if (target != static_cast<std::int32_t>(count))
-        CheckRecordNumber(target, count);
+    else {
+        CheckStillThere(target, count);
+        if (target != static_cast<std::int32_t>(count))
+            CheckRecordNumber(target, count);
+    }
 
     const auto at = static_cast<std::size_t>(target);
     if (at == count && static_cast<off_t>(count * kRecordSize) == size) {
@@ -709,27 +790,15 @@ int ListApplications(int order)
         return 0;
     }
 
-    std::vector<SortItem> items;
-    items.reserve(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::uint8_t* r = file.data() + k * kRecordSize;
-        const auto position = static_cast<std::int32_t>(k);
-        items.push_back(order == 1 ? CustomerKey(TextAt(r, kCustomerAt), position)
-                                   : ReferenceKey(TextAt(r, kReferenceAt), position));
-    }
-    if (order == 1)
-        ShellSort(items, CustomerGreater);
-    else
-        ShellSort(items, ReferenceGreater);
-
+    const std::vector<std::int32_t> sorted =
+        order == 1 ? SortedByCustomer(file, n) : SortedByReference(file, n);
     index.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t* r =
-            file.data() + static_cast<std::size_t>(items[i].position) * kRecordSize;
+        const std::uint8_t* r = file.data() + static_cast<std::size_t>(sorted[i]) * kRecordSize;
         BrowserEntry& e = index[i];
         e.reference.assign(TextAt(r, kReferenceAt));
         e.customer.assign(TextAt(r, kCustomerAt));
-        e.position = items[i].position;
+        e.position = sorted[i];
     }
     // Every record has passed through the working copy; the last one stays.
     SharedState.CurrentApplication =
@@ -763,7 +832,9 @@ RecordBytes ReadCurrentRecord()
     const QString path = DataFilePath();
     const FileDescriptor fd = OpenExisting(path, O_RDONLY);
     const std::int32_t record = SharedState.RecordNumber;
-    CheckRecordNumber(record, WholeRecords(FileSize(fd.get(), path)));
+    const std::size_t count = WholeRecords(FileSize(fd.get(), path));
+    CheckStillThere(record, count);
+    CheckRecordNumber(record, count);
     RecordBytes bytes{};
     if (const int err = ReadAll(fd.get(), bytes.data(), bytes.size(),
                                 static_cast<off_t>(record) * static_cast<off_t>(kRecordSize)))
@@ -824,6 +895,7 @@ bool DeleteApplication()
         return false;
     }
     const std::size_t n = file.size() / kRecordSize;
+    CheckStillThere(record, n);
     CheckRecordNumber(record, n);
     const auto at = static_cast<std::size_t>(record);
     CheckUnchanged(record, BytesAt(file, at));

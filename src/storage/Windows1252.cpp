@@ -48,7 +48,11 @@ std::string ToWindows1252(const QString& text)
 {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        // A character beyond the 16-bit plane is one '?', not two.
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
         const int b = ByteOf(c.unicode());
         bytes.push_back(b < 0 ? '?' : static_cast<char>(static_cast<std::uint8_t>(b)));
     }

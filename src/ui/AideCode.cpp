@@ -130,13 +130,18 @@ constexpr int kExampleTop = 320;
 constexpr int kExampleRowHeight = 16;
 constexpr int kExampleLefts[7] = {24, 104, 184, 248, 320, 384, 416};
 
-// "MS Sans Serif" at the given pixel height.
+// "MS Sans Serif" at the given pixel height. The face that stands in for it
+// runs a few per cent wider, so its letters are set a little closer: the
+// labels that follow one another on a line keep their places and do not
+// overlap.
 QFont helpFont(int pixels, bool bold)
 {
     platform::Font font;
     font.height = -pixels;
     font.style = bold ? platform::fsBold : platform::fsRegular;
-    return platform::ToQFont(font, 96);
+    QFont qfont = platform::ToQFont(font, 96);
+    qfont.setLetterSpacing(QFont::PercentageSpacing, 95);
+    return qfont;
 }
 
 } // namespace

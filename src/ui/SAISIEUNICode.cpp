@@ -39,7 +39,6 @@
 
 #include <algorithm>
 
-
 namespace kalvent::ui {
 
 namespace {
@@ -134,11 +133,11 @@ QPixmap DrawPrinterImage(bool available)
 
     painter.setPen(outline);
     painter.setBrush(paper);
-    painter.drawRect(4, 1, 7, 5);  // sheet in the feed
+    painter.drawRect(4, 1, 7, 5); // sheet in the feed
     painter.setBrush(body);
-    painter.drawRect(1, 6, 13, 6);  // body
+    painter.drawRect(1, 6, 13, 6); // body
     painter.setBrush(paper);
-    painter.drawRect(3, 10, 9, 4);  // sheet coming out
+    painter.drawRect(3, 10, 9, 4); // sheet coming out
     painter.setPen(ink);
     painter.drawLine(5, 12, 10, 12);
     painter.setPen(Qt::NoPen);
@@ -272,7 +271,7 @@ void TFichSAISIEUNI::buildComponents()
         LBRapport->addItem(QString());
     connect(LBRapport, &QListWidget::itemSelectionChanged, this, [this] {
         if (LBRapport->selectedItems().isEmpty())
-            applyOkRule();  // a ctrl-click took the entry away
+            applyOkRule(); // a ctrl-click took the entry away
         else
             LBRapportClick();
     });
@@ -462,8 +461,8 @@ int SelectedEntry(const QListWidget* list)
 
 void TFichSAISIEUNI::applyOkRule()
 {
-    BOK->setEnabled(RGREFArbreItemIndex() >= 0 && SelectedEntry(LBRapport) >= 0 &&
-                    m_torque != 0 && m_speed != 0);
+    BOK->setEnabled(RGREFArbreItemIndex() >= 0 && SelectedEntry(LBRapport) >= 0 && m_torque != 0 &&
+                    m_speed != 0);
 }
 
 void TFichSAISIEUNI::SelectRGREFArbreItem(int item)
@@ -481,7 +480,7 @@ void TFichSAISIEUNI::SelectRGREFArbreItem(int item)
     if (button->isChecked())
         RGREFArbreClick();
     else
-        button->setChecked(true);  // the toggle runs the click handler
+        button->setChecked(true); // the toggle runs the click handler
 }
 
 void TFichSAISIEUNI::SelectLBRapportEntry(int entry)
@@ -495,7 +494,7 @@ void TFichSAISIEUNI::SelectLBRapportEntry(int entry)
     if (SelectedEntry(LBRapport) == entry)
         LBRapportClick();
     else
-        LBRapport->setCurrentRow(entry);  // the selection change runs the click handler
+        LBRapport->setCurrentRow(entry); // the selection change runs the click handler
 }
 
 void TFichSAISIEUNI::RGREFArbreClick()

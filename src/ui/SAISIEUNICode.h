@@ -172,8 +172,8 @@ private:
     int m_tbImprimImage = 1;
 
     ReferenceShaft m_shaft = InputShaft;
-    float m_torque = 0;  // Nm
-    float m_speed = 0;   // rpm
+    float m_torque = 0; // Nm
+    float m_speed = 0;  // rpm
     int m_ratioIndex = 0;
     charts::TRENDEM* m_rendem = nullptr;
 };

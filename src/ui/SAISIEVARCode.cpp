@@ -18,6 +18,7 @@
 #include "ui/Messages.h"
 #include "ui/NumberFields.h"
 #include "ui/TextFields.h"
+#include "ui/VRQLBRCODE.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -70,7 +71,9 @@ QString tx(const char* fr, const char* en)
 }
 
 // The dialog font of the windows: "MS Sans Serif" 8 points at 96 pixels per
-// inch, 11 pixels high.
+// inch, 11 pixels high. The face standing in for it runs a few per cent
+// wider; its letters are set a little closer so that a caption ends before
+// the control placed after it.
 QFont windowFont(int points = 8, unsigned style = platform::fsRegular,
                  const QString& face = QStringLiteral("MS Sans Serif"))
 {
@@ -78,7 +81,9 @@ QFont windowFont(int points = 8, unsigned style = platform::fsRegular,
     font.face = face;
     font.size = points;
     font.style = style;
-    return platform::ToQFont(font, 96);
+    QFont qfont = platform::ToQFont(font, 96);
+    qfont.setLetterSpacing(QFont::PercentageSpacing, 95);
+    return qfont;
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, int x, int y, const QString& text = {})
@@ -290,7 +295,7 @@ void TFichSAISIEVAR::createComponents()
     for (int i = 0; i < 2; ++i) {
         m_shaftItems[i] = new QRadioButton(RGREFArbre);
         m_shaftItems[i]->setObjectName(QStringLiteral("RGREFArbreItem%1").arg(i));
-        m_shaftItems[i]->setGeometry(8, 16 + 18 * i, 92, 17);
+        m_shaftItems[i]->setGeometry(8, 18 + 18 * i, 92, 17);
         m_shaftButtons->addButton(m_shaftItems[i], i);
     }
 
@@ -327,6 +332,8 @@ void TFichSAISIEVAR::createComponents()
     SGSAISIEVAR->verticalHeader()->setMinimumSectionSize(1);
     SGSAISIEVAR->verticalHeader()->setDefaultSectionSize(kRowHeight);
     SGSAISIEVAR->setItemDelegate(new CellDelegate(SGSAISIEVAR));
+    SGSAISIEVAR->setTextElideMode(Qt::ElideNone);
+    SGSAISIEVAR->setWordWrap(false);
     SGSAISIEVAR->hide();
 
     BOK = new QPushButton(QStringLiteral("OK"), c);
@@ -1039,6 +1046,7 @@ bool TFichSAISIEVAR::FichSAISIEVARCloseQuery()
             canClose = false;
         }
     }
+    ShowWelcomePanel();
     return canClose;
 }
 

@@ -109,6 +109,7 @@ QFont FaceFont(const char* face, int pixels, bool bold = false, bool italic = fa
     else if (bold)
         font.setBold(true);
     font.setItalic(italic);
+    font.setStretch(platform::kWindowFontStretch);
     return font;
 }
 
@@ -137,6 +138,7 @@ QFrame* MakePanel(QWidget* parent, const char* name, const QRect& geometry)
     auto* panel = new QFrame(parent);
     panel->setObjectName(QString::fromLatin1(name));
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setAutoFillBackground(true); // opaque over what it covers
     panel->setGeometry(geometry);
     return panel;
 }

@@ -91,6 +91,18 @@ QColor background()
     return QColor(240, 240, 240);
 }
 
+// Dark pixels that a paint of the widget leaves, through its paint event.
+int inkOf(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ink += image.pixelColor(x, y).lightness() < 80;
+    }
+    return ink;
+}
+
 } // namespace
 
 class TestEfficiency : public QObject {
@@ -654,6 +666,7 @@ void TestEfficiency::windowWithAlternative()
     RecordingCanvas before;
     window.RENDEMPaint(before);
     QVERIFY(before.calls().empty());
+    QCOMPARE(inkOf(window.PB), 0);
     QTest::mouseClick(window.TBImprim, Qt::LeftButton);
     window.Imprimer->trigger();
     QCOMPARE(m_printer.documents().size(), std::size_t(0));
@@ -686,6 +699,8 @@ void TestEfficiency::windowWithAlternative()
             for (std::size_t i = 0; i < canvas.calls().size(); ++i)
                 QCOMPARE(canvas.calls()[i].to, expected.calls()[i].to);
         }
+
+        QVERIFY(inkOf(window.PB) > 500);
 
         m_printer.reset();
         QTest::mouseClick(window.TBImprim, Qt::LeftButton);

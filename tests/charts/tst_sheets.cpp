@@ -189,6 +189,7 @@ private slots:
     void failingPrinter_data();
     void failingPrinter();
 
+    void fullDiskIsReported();
     void realPdf_data();
     void realPdf();
     void noPrinterGoesToPrintFolder();
@@ -334,13 +335,16 @@ void TestSheets::uniformDocuments_data()
     QTest::addColumn<QStringList>("numbers");
     QTest::addColumn<QStringList>("titles");
     QTest::newRow("main and alternative")
-        << "45" << "35" << QStringList{"N° 1", "N° 2"}
+        << "45"
+        << "35" << QStringList{"N° 1", "N° 2"}
         << QStringList{"Selection normale", "Selection alternative"};
-    QTest::newRow("only main") << "45" << "" << QStringList{"N° 1"}
-                               << QStringList{"Selection normale"};
-    QTest::newRow("only alternative") << "" << "35" << QStringList{"N° 1"}
-                                      << QStringList{"Selection alternative"};
-    QTest::newRow("none") << "" << "" << QStringList{} << QStringList{};
+    QTest::newRow("only main") << "45"
+                               << "" << QStringList{"N° 1"} << QStringList{"Selection normale"};
+    QTest::newRow("only alternative")
+        << ""
+        << "35" << QStringList{"N° 1"} << QStringList{"Selection alternative"};
+    QTest::newRow("none") << ""
+                          << "" << QStringList{} << QStringList{};
 }
 
 void TestSheets::uniformDocuments()
@@ -369,15 +373,19 @@ void TestSheets::cycleDocuments_data()
     QTest::addColumn<QStringList>("numbers");
     QTest::addColumn<QStringList>("titles");
     QTest::newRow("main and alternative")
-        << 0 << "45" << "35" << QStringList{"N° 1", "2", "3"}
+        << 0 << "45"
+        << "35" << QStringList{"N° 1", "2", "3"}
         << QStringList{"-", "Selection normale", "Selection alternative"};
     QTest::newRow("main and alternative, English")
-        << 1 << "45" << "35" << QStringList{"N° 1", "2", "3"}
+        << 1 << "45"
+        << "35" << QStringList{"N° 1", "2", "3"}
         << QStringList{"-", "Normal selection", "Alternative selection"};
-    QTest::newRow("only main") << 0 << "45" << "" << QStringList{"N° 1", "2"}
+    QTest::newRow("only main") << 0 << "45"
+                               << "" << QStringList{"N° 1", "2"}
                                << QStringList{"-", "Selection normale"};
-    QTest::newRow("only alternative") << 0 << "" << "35" << QStringList{"N° 1", "2"}
-                                      << QStringList{"-", "Selection alternative"};
+    QTest::newRow("only alternative")
+        << 0 << ""
+        << "35" << QStringList{"N° 1", "2"} << QStringList{"-", "Selection alternative"};
 }
 
 void TestSheets::cycleDocuments()
@@ -408,15 +416,22 @@ void TestSheets::pictureVariant_data()
     QTest::addColumn<bool>("cycle");
     QTest::addColumn<QString>("mainSize");
     QTest::addColumn<QString>("alternativeSize");
-    QTest::addColumn<QList<int>>("pictures");  // per document
-    QTest::newRow("uniform 110") << false << "110" << "" << QList<int>{3};
-    QTest::newRow("uniform 125") << false << "125" << "" << QList<int>{2};
-    QTest::newRow("uniform 160, alternative 110") << false << "160" << "110" << QList<int>{2, 3};
-    QTest::newRow("cycle 110") << true << "110" << "" << QList<int>{3, 3};
-    QTest::newRow("cycle 125") << true << "125" << "" << QList<int>{2, 2};
-    QTest::newRow("cycle 125, alternative 110") << true << "125" << "110" << QList<int>{2, 2, 3};
+    QTest::addColumn<QList<int>>("pictures"); // per document
+    QTest::newRow("uniform 110") << false << "110"
+                                 << "" << QList<int>{3};
+    QTest::newRow("uniform 125") << false << "125"
+                                 << "" << QList<int>{2};
+    QTest::newRow("uniform 160, alternative 110") << false << "160"
+                                                  << "110" << QList<int>{2, 3};
+    QTest::newRow("cycle 110") << true << "110"
+                               << "" << QList<int>{3, 3};
+    QTest::newRow("cycle 125") << true << "125"
+                               << "" << QList<int>{2, 2};
+    QTest::newRow("cycle 125, alternative 110") << true << "125"
+                                                << "110" << QList<int>{2, 2, 3};
     // The cycle sheet follows the alternative when it is the only one.
-    QTest::newRow("cycle, only alternative 125") << true << "" << "125" << QList<int>{2, 2};
+    QTest::newRow("cycle, only alternative 125") << true << ""
+                                                 << "125" << QList<int>{2, 2};
 }
 
 void TestSheets::pictureVariant()
@@ -460,8 +475,8 @@ void TestSheets::proposalSheetLayout_data()
     QTest::newRow("see curve") << 1 << true << "(refer to curve below for more datailed values)"
                                << 400 << 2175;
     QTest::newRow("life") << 1 << true << "Expectable life (hours) : 41250" << 400 << 2355;
-    QTest::newRow("sector") << 0 << true << "Secteur angulaire d'utilisation (degrés) : 90"
-                            << 2200 << 2355;
+    QTest::newRow("sector") << 0 << true << "Secteur angulaire d'utilisation (degrés) : 90" << 2200
+                            << 2355;
     QTest::newRow("curves title") << 1 << true << "Efficiency curves" << 400 << 2625;
 }
 
@@ -518,8 +533,8 @@ void TestSheets::explanationLinesAndCurves()
     QCOMPARE(explanation.back().to.y(), lastLineY);
     // The curves' Y0 lies 10 mm below the top of the last line; their title
     // is centred on Y0 + 8 mm, with an 8-point font of -67 pixels.
-    const QString title = language == 0 ? QStringLiteral("Rendement %")
-                                        : QStringLiteral("Efficiency %");
+    const QString title =
+        language == 0 ? QStringLiteral("Rendement %") : QStringLiteral("Efficiency %");
     const CanvasCall* curvesTitle = page.findText(title);
     QVERIFY(curvesTitle);
     const double Y0 = lastLineY / 20.0 + 10;
@@ -560,7 +575,7 @@ void TestSheets::efficiencyPageLines()
     QCOMPARE(int(explanation.size()), lines);
     QCOMPARE(explanation.back().to.y(), lastLineY);
     const CanvasCall* ratio = page.findText(language == 0 ? QStringLiteral("Rapport exact : 30.5")
-                                                            : QStringLiteral("Exact ratio : 30.5"));
+                                                          : QStringLiteral("Exact ratio : 30.5"));
     QVERIFY(ratio);
     // Bottom at 86 mm: round(86 × 23.6229) - 117.
     QCOMPARE(ratio->to.y(), 2032 - 117);
@@ -627,8 +642,7 @@ void TestSheets::cycleCellsAsTyped()
         for (int c = 0; c < 5; ++c) {
             const CanvasCall* cell = page.findText(table.rows[r][c]);
             QVERIFY2(cell, qPrintable(table.rows[r][c]));
-            QCOMPARE(cell->to, QPoint(RoundToInt(columnX[c] * 23.623809814453125),
-                                      2350 + r * 111));
+            QCOMPARE(cell->to, QPoint(RoundToInt(columnX[c] * 23.623809814453125), 2350 + r * 111));
             QCOMPARE(cell->font.color, QColor(0, 0, 255));
         }
     }
@@ -700,7 +714,7 @@ void TestSheets::cyclePageTableFromWindow()
 
 void TestSheets::failingPrinter_data()
 {
-    QTest::addColumn<int>("which");  // 0 uniform run, 1 cycle run, 2 efficiency, 3 cycle page
+    QTest::addColumn<int>("which"); // 0 uniform run, 1 cycle run, 2 efficiency, 3 cycle page
     QTest::newRow("uniform run") << 0;
     QTest::newRow("cycle run") << 1;
     QTest::newRow("efficiency page") << 2;
@@ -737,9 +751,26 @@ void TestSheets::failingPrinter()
     QCOMPARE(boxes.front().text, QStringLiteral("No room left on the printer"));
 }
 
+void TestSheets::fullDiskIsReported()
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("no /dev/full on this system");
+    // Every write to /dev/full fails for want of space.
+    charts::PdfFilesPrinter printer([](int) { return QStringLiteral("/dev/full"); });
+    SetProposals("45", "35");
+    charts::PrintUniformSheets(printer);
+    // The first document fails, is reported, and the run goes no further.
+    QCOMPARE(int(printer.files().size()), 1);
+    const auto& boxes = platform::recordedBoxes();
+    QCOMPARE(int(boxes.size()), 1);
+    QCOMPARE(boxes.front().box, platform::Box::ErrorReport);
+    QVERIFY2(boxes.front().text.contains(QStringLiteral("/dev/full")),
+             qPrintable(boxes.front().text));
+}
+
 void TestSheets::realPdf_data()
 {
-    QTest::addColumn<int>("which");  // 0 uniform, 1 cycle, 2 efficiency, 3 cycle page
+    QTest::addColumn<int>("which"); // 0 uniform, 1 cycle, 2 efficiency, 3 cycle page
     QTest::addColumn<int>("documents");
     QTest::newRow("uniform sheets") << 0 << 2;
     QTest::newRow("cycle sheets") << 1 << 3;

@@ -31,6 +31,11 @@ struct Result {
 Result Run(const QString& program, const QStringList& arguments)
 {
     QProcess p;
+    // LeakSanitizer cannot work under strace; sanitized builds skip it there.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (program == QLatin1String("strace"))
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    p.setProcessEnvironment(env);
     p.start(program, arguments);
     if (!p.waitForFinished(120000))
         p.kill();

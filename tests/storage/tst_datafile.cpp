@@ -907,22 +907,27 @@ void TestDataFile::readOnlyDirectory()
 void TestDataFile::changedByAnotherInstance_data()
 {
     QTest::addColumn<QString>("operation");
-    QTest::newRow("delete after listing") << "delete";
-    QTest::newRow("overwrite after reading") << "overwrite";
-    QTest::newRow("read after listing") << "read";
+    QTest::addColumn<int>("record");
+    QTest::newRow("delete after listing") << "delete" << 1;
+    QTest::newRow("overwrite after reading") << "overwrite" << 1;
+    QTest::newRow("read after listing") << "read" << 1;
+    QTest::newRow("delete, record now past the end") << "delete" << 2;
+    QTest::newRow("overwrite, record now past the end") << "overwrite" << 2;
 }
 
 void TestDataFile::changedByAnotherInstance()
 {
     QFETCH(QString, operation);
+    QFETCH(int, record);
     WriteDataFile(Numbered(3));
     QCOMPARE(ListApplications(0), 3);
-    PickListed(2);
+    PickListed(record + 1);
     if (operation == "overwrite") {
         SharedState.MenuMode = 2;
         ReadApplication();
     }
-    // Another instance deletes record 0 meanwhile: record 1 is now REF-2.
+    // Another instance deletes record 0 meanwhile: record 1 is now REF-2,
+    // and there is no record 2 any more.
     const QByteArray changed = Numbered(3).mid(356);
     WriteDataFile(changed);
     try {

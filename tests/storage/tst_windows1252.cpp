@@ -76,6 +76,7 @@ void TestWindows1252::storable()
 void TestWindows1252::unstorableBecomesQuestionMark()
 {
     QCOMPARE(ToWindows1252(QStringLiteral("a\u0416b")), std::string("a?b"));
+    QCOMPARE(ToWindows1252(QString::fromUtf8("x\xF0\x9F\x98\x80y")), std::string("x?y"));
 }
 
 QTEST_GUILESS_MAIN(TestWindows1252)

@@ -6,10 +6,13 @@
 #include "storage/DataFile.h"
 #include "ui/NumberFields.h"
 #include "ui/SAISIEVARCode.h"
+#include "ui/VRQLBRCODE.h"
+#include "ui/Windows.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFrame>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -169,6 +172,14 @@ const QString kDecimalEn = QStringLiteral(
 // On the output shaft with ratio 1/15 this cycle gives size 55 and the
 // alternative 45, both at N_ref = 25 rpm (50 rpm reversing in the middle).
 const Cycle kTwoProposals{{"2", "122", "122", "50", "-50"}};
+// Start, run, reversal of torque and speed, run back, rest: on the output
+// shaft with ratio 1/15 again 55 and 45, the largest torque (130 Nm) at the
+// end of the start, so at 25 rpm.
+const Cycle kFivePeriods{{"0.5", "130", "130", "0", "50"},
+                         {"2", "120", "120", "50", "50"},
+                         {"0.5", "110", "-60", "50", "-30"},
+                         {"1", "-60", "-60", "-30", "-30"},
+                         {"1", "0", "0", "0", "0"}};
 
 void SaveScreenshot(QWidget& window, const QString& name)
 {
@@ -509,9 +520,10 @@ private slots:
         QFETCH(int, language);
         SharedState.CurrentLanguage = static_cast<std::uint8_t>(language);
         Open([&](TFichSAISIEVAR& w) {
-            Choose(w, 1, 3, 1);
-            QVERIFY(TypeCycle(w, kTwoProposals));
+            Choose(w, 1, 3, 5);
+            QVERIFY(TypeCycle(w, kFivePeriods));
             TypeInto(w.EditRef, QStringLiteral("R-17"));
+            TypeInto(w.EditClient, QStringLiteral("Atelier Nord"));
             QTest::mouseClick(w.BOK, Qt::LeftButton);
             QVERIFY(AllVisible(MainBlock(w), true));
             QVERIFY(AllVisible(AlternativeBlock(w), true));
@@ -521,7 +533,7 @@ private slots:
             QCOMPARE(w.LblVie->text(), QString::fromStdString(SharedState.Main.lifeText));
             QCOMPARE(w.LblR->text(), QString::fromStdString(SharedState.Main.efficiencyText));
             QCOMPARE(w.LblViep->text(), QString::fromStdString(SharedState.Alternative.lifeText));
-            // The efficiency holds at N_ref, the mean speed of the loaded piece.
+            // The efficiency holds at N_ref, the mean speed of the piece of the largest torque.
             QCOMPARE(w.LblVx1->text(), QStringLiteral("25"));
             QCOMPARE(w.LblVx2->text(), QStringLiteral("25"));
             QCOMPARE(w.Label18->text(), language == French ? QStringLiteral("à") : QStringLiteral("at"));
@@ -844,6 +856,35 @@ private slots:
             QVERIFY(w.isVisible() == false);
         });
         QCOMPARE(BoxKinds(), QList<Box>{Box::Standard});
+    }
+
+    void closingShowsTheWelcomePanel_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("French") << int(French);
+        QTest::newRow("English") << int(English);
+    }
+
+    // The program's own windows: the start form's welcome panel of the
+    // language comes back when the load-cycle window closes.
+    void closingShowsTheWelcomePanel()
+    {
+        QFETCH(int, language);
+        SharedState.CurrentLanguage = static_cast<std::uint8_t>(language);
+        ui::Windows& windows = ui::Windows::instance();
+        windows.createAll();
+        ui::TVRQLBR1* start = windows.startForm();
+        start->PnlTxtF->hide();
+        start->PnlTxtG->hide();
+        platform::setModalHandler([](QDialog& window) {
+            if (window.objectName() == QLatin1String("FichSAISIEVAR"))
+                window.close();
+            return 0;
+        });
+        ui::ShowCycleWindow(*windows.saisieVar());
+        QCOMPARE(!start->PnlTxtF->isHidden(), language == French);
+        QCOMPARE(!start->PnlTxtG->isHidden(), language == English);
+        windows.destroyAll();
     }
 
     void cycleCommandOpensTheCycleWindow()

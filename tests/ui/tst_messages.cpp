@@ -359,6 +359,23 @@ private slots:
         QCOMPARE(platform::shownWindows(), QStringList{"FichMDGB"});
     }
 
+    // With KALVENT_SCREENSHOTS=<dir>, the English dialog as it shows a
+    // deletion question.
+    void screenshot()
+    {
+        const QString dir = qEnvironmentVariable("KALVENT_SCREENSHOTS");
+        if (dir.isEmpty())
+            QSKIP("KALVENT_SCREENSHOTS not set");
+        bool saved = false;
+        ShowEnglish(QStringLiteral("Are you sure you want to delete application\n\n"
+                                   "Reference : Axe Z robot\nCustomer : Robotique Alpine"),
+                    mtWarning, mbYes | mbNo, [&](ui::TFichMDGB& d) {
+                        saved = d.grab().save(dir + "/english-dialog.png");
+                        d.Bout2->click();
+                    });
+        QVERIFY(saved);
+    }
+
     // The pictures follow their descriptions: the colour at a point that
     // tells them apart.
     void pictureColours_data()

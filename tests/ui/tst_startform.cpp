@@ -67,11 +67,6 @@ const Saved kFive[] = {
     {"Z-900", "Carré", true},  {"B-150", "Arnaud", true},
 };
 
-QString RecordReference(const ApplicationRecord& r)
-{
-    return storage::FromWindows1252(r.reference.view());
-}
-
 void Click(QAbstractButton* button)
 {
     QVERIFY(button);
@@ -79,9 +74,13 @@ void Click(QAbstractButton* button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// Clicks a radio item on its round indicator, where a person aims.
 void Pick(ui::RadioGroup* group, int item)
 {
-    Click(group->item(item));
+    QRadioButton* button = group->item(item);
+    QVERIFY(button);
+    QVERIFY2(button->isVisible() && button->isEnabled(), qPrintable(button->objectName()));
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
 }
 
 void ClickRow(QTableWidget* grid, int row)
@@ -639,7 +638,10 @@ private slots:
         for (int language = 0; language < 2; ++language) {
             f->RGMENU1->clearSelection();
             f->VRQLBR1Activate();
-            openBrowser(language, 1);
+            chooseLanguage(language);
+            const QString suffix = language == 0 ? "fr" : "en";
+            QVERIFY(f->grab().save(dir + "/start-form-welcome-" + suffix + ".png"));
+            Pick(f->RGMENU1, 1);
             Pick(f->RGClass, 0);
             QVERIFY(f->grab().save(dir +
                                    (language == 0 ? "/start-form-fr.png" : "/start-form-en.png")));

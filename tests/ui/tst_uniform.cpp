@@ -12,9 +12,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -127,8 +127,8 @@ bool AllVisible(const QList<QLabel*>& labels, bool visible)
 QStringList ShownResults(TFichSAISIEUNI& w)
 {
     QStringList texts;
-    for (QLabel* l : {w.LblType, w.LblRapEx, w.LblVie, w.LblR, w.LblTypeP, w.LblRapExP, w.LblVieP,
-                      w.LblRP})
+    for (QLabel* l :
+         {w.LblType, w.LblRapEx, w.LblVie, w.LblR, w.LblTypeP, w.LblRapExP, w.LblVieP, w.LblRP})
         texts << l->text();
     return texts;
 }
@@ -167,7 +167,10 @@ public:
         std::memcpy(&bits, &value, 4);
         word(offset, bits);
     }
-    void integer(int offset, std::int32_t value) { word(offset, static_cast<std::uint32_t>(value)); }
+    void integer(int offset, std::int32_t value)
+    {
+        word(offset, static_cast<std::uint32_t>(value));
+    }
     const QByteArray& bytes() const { return m_bytes; }
 
 private:
@@ -308,14 +311,18 @@ private slots:
         QTest::addColumn<bool>("speedField");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("message");
-        QTest::newRow("torque 0") << false << "0" << false;
-        QTest::newRow("torque 0.00") << false << "0.00" << false;
-        QTest::newRow("torque cleared") << false << "" << false;
-        QTest::newRow("torque lone minus") << false << "-" << false;
-        QTest::newRow("torque 12a") << false << "12a" << true;
-        QTest::newRow("torque decimal comma") << false << "12,5" << true;
-        QTest::newRow("speed 0") << true << "0" << false;
-        QTest::newRow("speed 12a") << true << "12a" << true;
+        QTest::addColumn<platform::Box>("box");
+        QTest::newRow("torque 0") << false << "0" << false << Box::Standard;
+        QTest::newRow("torque 0.00") << false << "0.00" << false << Box::Standard;
+        QTest::newRow("torque cleared") << false << "" << false << Box::Standard;
+        QTest::newRow("torque lone minus") << false << "-" << false << Box::Standard;
+        QTest::newRow("torque 12a") << false << "12a" << true << Box::Standard;
+        QTest::newRow("torque decimal comma") << false << "12,5" << true << Box::Standard;
+        QTest::newRow("speed 0") << true << "0" << false << Box::Standard;
+        QTest::newRow("speed 12a") << true << "12a" << true << Box::Standard;
+        // 40 nines: only the last key press leaves the float range.
+        QTest::newRow("torque beyond the float range")
+            << false << QString(40, QLatin1Char('9')) << true << Box::ErrorReport;
     }
 
     void okDisabledByTorqueOrSpeed()
@@ -323,6 +330,7 @@ private slots:
         QFETCH(bool, speedField);
         QFETCH(QString, text);
         QFETCH(bool, message);
+        QFETCH(platform::Box, box);
         open(French, 1, [&] {
             TFichSAISIEUNI& w = *m_window;
             Enter(w, {1, 3, QStringLiteral("50")});
@@ -332,18 +340,25 @@ private slots:
             TypeInto(field, text);
             QVERIFY(!w.BOK->isEnabled());
             if (message) {
-                // One message for each change that leaves a malformed text.
+                // One box for each change that leaves a text the field
+                // cannot hold.
                 QVERIFY(!platform::recordedBoxes().empty());
                 for (const platform::BoxCall& call : platform::recordedBoxes()) {
-                    QCOMPARE(call.box, Box::Standard);
-                    QCOMPARE(call.kind, int(mtError));
-                    QVERIFY(call.text.startsWith(QStringLiteral("Expression non valide")));
+                    QCOMPARE(call.box, box);
+                    if (box == Box::Standard) {
+                        QCOMPARE(call.kind, int(mtError));
+                        QVERIFY(call.text.startsWith(QStringLiteral("Expression non valide")));
+                    }
                 }
                 QCOMPARE(w.focusWidget(), field);
-                QCOMPARE(field->text(), text);  // the typed text stays
+                QCOMPARE(field->text(), text); // the typed text stays
             } else {
                 QVERIFY(platform::recordedBoxes().empty());
             }
+            // Whatever the other entries, OK stays off until the field
+            // holds a number again.
+            TypeInto(speedField ? w.EditCm : w.EditVx, QStringLiteral("60"));
+            QVERIFY(!w.BOK->isEnabled());
         });
     }
 
@@ -405,27 +420,33 @@ private slots:
         QTest::addColumn<platform::Box>("box");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("field");
-        QTest::newRow("sector 0") << int(French) << "25000" << "0" << Box::Standard
-                                  << QString::fromUtf8("Le secteur angulaire doit être >0 et <=360.")
+        QTest::newRow("sector 0") << int(French) << "25000"
+                                  << "0" << Box::Standard
+                                  << QString::fromUtf8(
+                                         "Le secteur angulaire doit être >0 et <=360.")
                                   << "EditSecteur";
         QTest::newRow("sector 400 English, standard box")
-            << int(English) << "25000" << "400" << Box::Standard
-            << QStringLiteral("Operating sector must be >0 and <= 360.") << "EditSecteur";
-        QTest::newRow("sector -90") << int(French) << "25000" << "-90" << Box::Standard
-                                    << QString::fromUtf8("Le secteur angulaire doit être >0 et <=360.")
-                                    << "EditSecteur";
+            << int(English) << "25000"
+            << "400" << Box::Standard << QStringLiteral("Operating sector must be >0 and <= 360.")
+            << "EditSecteur";
+        QTest::newRow("sector -90")
+            << int(French) << "25000"
+            << "-90" << Box::Standard
+            << QString::fromUtf8("Le secteur angulaire doit être >0 et <=360.") << "EditSecteur";
         QTest::newRow("life empty French")
-            << int(French) << "" << "360" << Box::Standard
-            << QString::fromUtf8("La vie n'est pas spécifiée.") << "EditVie";
-        QTest::newRow("life empty English") << int(English) << "" << "360" << Box::English
-                                            << QStringLiteral("Expected life not specified.")
-                                            << "EditVie";
+            << int(French) << ""
+            << "360" << Box::Standard << QString::fromUtf8("La vie n'est pas spécifiée.")
+            << "EditVie";
+        QTest::newRow("life empty English")
+            << int(English) << ""
+            << "360" << Box::English << QStringLiteral("Expected life not specified.") << "EditVie";
         QTest::newRow("sector checked before life")
-            << int(English) << "20000" << "0" << Box::Standard
-            << QStringLiteral("Operating sector must be >0 and <= 360.") << "EditSecteur";
-        QTest::newRow("life 24000 English") << int(English) << "24000" << "360" << Box::English
-                                            << QStringLiteral("Minimum life = 25000 hours.")
-                                            << "EditVie";
+            << int(English) << "20000"
+            << "0" << Box::Standard << QStringLiteral("Operating sector must be >0 and <= 360.")
+            << "EditSecteur";
+        QTest::newRow("life 24000 English")
+            << int(English) << "24000"
+            << "360" << Box::English << QStringLiteral("Minimum life = 25000 hours.") << "EditVie";
     }
 
     // A refused OK shows one message, puts the focus on the field and
@@ -473,50 +494,59 @@ private slots:
         QTest::addColumn<QString>("label11");
         QTest::addColumn<QString>("screenshot");
 
-        const QString fr1 = QString::fromUtf8("Les conditions spécifiées sont hors gamme standard.");
+        const QString fr1 =
+            QString::fromUtf8("Les conditions spécifiées sont hors gamme standard.");
         const QString en1 = QStringLiteral("Conditions stated are out of standard range.");
         const QString frAlt = QString::fromUtf8(
             "Solution alternative avec vie escomptable réduite mais cependant plus grande que "
             "22500 heures");
         const QString enAlt = QStringLiteral(
             "Alternative proposal with reduced expected life however longer than 22500 hours");
-        QTest::newRow("main only") << int(French) << "50" << "25000" << false << true << false
-                                   << Box::Standard << QString() << frAlt << QString();
+        QTest::newRow("main only") << int(French) << "50"
+                                   << "25000" << false << true << false << Box::Standard
+                                   << QString() << frAlt << QString();
         QTest::newRow("main and alternative French")
-            << int(French) << "108" << "25000" << false << true << true << Box::Standard
-            << QString() << frAlt << "uniform-fr-main-alternative.png";
+            << int(French) << "108"
+            << "25000" << false << true << true << Box::Standard << QString() << frAlt
+            << "uniform-fr-main-alternative.png";
         QTest::newRow("main and alternative English")
-            << int(English) << "108" << "25000" << false << true << true << Box::English
-            << QString() << enAlt << "uniform-en-main-alternative.png";
+            << int(English) << "108"
+            << "25000" << false << true << true << Box::English << QString() << enAlt
+            << "uniform-en-main-alternative.png";
         QTest::newRow("negative torque sized by magnitude")
-            << int(French) << "-108" << "25000" << false << true << true << Box::Standard
-            << QString() << frAlt << QString();
+            << int(French) << "-108"
+            << "25000" << false << true << true << Box::Standard << QString() << frAlt << QString();
         QTest::newRow("only alternative French")
-            << int(French) << "1650" << "25000" << false << false << true << Box::Standard
+            << int(French) << "1650"
+            << "25000" << false << false << true << Box::Standard
             << fr1 + "\n\nCependant la solution alternative ci-dessous est possible." << frAlt
             << QString();
         QTest::newRow("only alternative English")
-            << int(English) << "1650" << "25000" << false << false << true << Box::English
+            << int(English) << "1650"
+            << "25000" << false << false << true << Box::English
             << en1 + "\n\nHowever the alternative solution below is possible." << enAlt
             << "uniform-en-alternative-only.png";
         QTest::newRow("nothing fits French")
-            << int(French) << "3000" << "25000" << false << false << false << Box::Standard
+            << int(French) << "3000"
+            << "25000" << false << false << false << Box::Standard
             << fr1 + "\n\nContactez VORQUELL pour une autre solution." << frAlt << QString();
         QTest::newRow("nothing fits English")
-            << int(English) << "3000" << "25000" << false << false << false << Box::English
+            << int(English) << "3000"
+            << "25000" << false << false << false << Box::English
             << en1 + "\n\nRefer to VORQUELL Engineers for an alternative solution." << enAlt
             << QString();
         // A longer life after a main proposal leaves only the alternative;
         // a change of life keeps the print command as the last OK left it.
         QTest::newRow("only alternative after a main proposal")
-            << int(French) << "1500" << "33000" << true << false << true << Box::Standard
+            << int(French) << "1500"
+            << "33000" << true << false << true << Box::Standard
             << fr1 + "\n\nCependant la solution alternative ci-dessous est possible."
             << QString::fromUtf8("Solution alternative avec vie escomptable réduite mais "
                                  "cependant plus grande que 29700 heures")
             << QString();
         QTest::newRow("life 25005: 22504.5 goes to even")
-            << int(English) << "50" << "25005" << false << true << false << Box::English
-            << QString()
+            << int(English) << "50"
+            << "25005" << false << true << false << Box::English << QString()
             << QStringLiteral("Alternative proposal with reduced expected life however longer "
                               "than 22504 hours")
             << QString();
@@ -609,9 +639,15 @@ private slots:
         pick(start.RGLang, 1);
         QCOMPARE(SharedState.CurrentLanguage, std::uint8_t(English));
 
-        const QByteArray reference = QByteArray("R\xE9" "f. 7/A", 8); // Windows-1252
-        Entries entries{1, 4, QStringLiteral("123.45"), QStringLiteral("56.7"),
-                        QStringLiteral("30000"), QStringLiteral("180")};
+        const QByteArray reference = QByteArray("R\xE9"
+                                                "f. 7/A",
+                                                8); // Windows-1252
+        Entries entries{1,
+                        4,
+                        QStringLiteral("123.45"),
+                        QStringLiteral("56.7"),
+                        QStringLiteral("30000"),
+                        QStringLiteral("180")};
         QStringList shown;
         m_scenario = [&] {
             TFichSAISIEUNI& w = *window;
@@ -718,10 +754,14 @@ private slots:
         QTest::addColumn<QString>("reference");
         QTest::addColumn<QString>("customer");
         QTest::addColumn<bool>("saved");
-        QTest::newRow("neither") << int(French) << "" << "" << false;
-        QTest::newRow("neither, English in the standard box") << int(English) << "" << "" << false;
-        QTest::newRow("customer only") << int(French) << "" << "ACME" << true;
-        QTest::newRow("reference only") << int(English) << "R1" << "" << true;
+        QTest::newRow("neither") << int(French) << ""
+                                 << "" << false;
+        QTest::newRow("neither, English in the standard box") << int(English) << ""
+                                                              << "" << false;
+        QTest::newRow("customer only") << int(French) << ""
+                                       << "ACME" << true;
+        QTest::newRow("reference only") << int(English) << "R1"
+                                        << "" << true;
     }
 
     void saveNeedsAnIdentification()
@@ -746,9 +786,8 @@ private slots:
                 const platform::BoxCall& call = platform::recordedBoxes().front();
                 QCOMPARE(call.box, Box::Standard);
                 QCOMPARE(call.kind, int(mtError));
-                QVERIFY(call.text.startsWith(language == French
-                                                 ? QStringLiteral("Pas de référence")
-                                                 : QStringLiteral("No reference")));
+                QVERIFY(call.text.startsWith(language == French ? QStringLiteral("Pas de référence")
+                                                                : QStringLiteral("No reference")));
             }
             g_yesNoAnswer = mrNo;
             w.close();
@@ -802,10 +841,9 @@ private slots:
                 if (answer == mrYes) {
                     QCOMPARE(calls.size(), 2);
                     QCOMPARE(calls[1].box, Box::Plain);
-                    QCOMPARE(calls[1].text, french
-                                                ? QStringLiteral("Enregistrez maintenant par le "
-                                                                 "menu Fichier")
-                                                : QStringLiteral("Save now through menu File"));
+                    QCOMPARE(calls[1].text, french ? QStringLiteral("Enregistrez maintenant par le "
+                                                                    "menu Fichier")
+                                                   : QStringLiteral("Save now through menu File"));
                 } else {
                     QCOMPARE(calls.size(), 1);
                 }
@@ -854,8 +892,10 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("mainItem");
-        QTest::newRow("French") << int(French) << "RENDEMENT" << "&Principale";
-        QTest::newRow("English") << int(English) << "EFFICIENCY" << "&Normal";
+        QTest::newRow("French") << int(French) << "RENDEMENT"
+                                << "&Principale";
+        QTest::newRow("English") << int(English) << "EFFICIENCY"
+                                 << "&Normal";
     }
 
     // The efficiency command opens the efficiency window over this one, with
@@ -902,7 +942,7 @@ private slots:
             TFichSAISIEUNI& w = *m_window;
             Enter(w, {1, 3, QStringLiteral("108")});
             QTest::mouseClick(w.BOK, Qt::LeftButton);
-            w.Imprimer1->trigger();  // declined in the dialog
+            w.Imprimer1->trigger(); // declined in the dialog
             QCOMPARE(platform::printDialogRuns(), 1);
             QCOMPARE(printer.documents().size(), 0u);
             confirm = true;
@@ -911,7 +951,7 @@ private slots:
             const std::size_t afterMenu = printer.documents().size();
             QVERIFY(afterMenu > 0);
             QTest::mouseClick(w.TBImprim, Qt::LeftButton);
-            QCOMPARE(platform::printDialogRuns(), 2);  // no dialog from the tool button
+            QCOMPARE(platform::printDialogRuns(), 2); // no dialog from the tool button
             QCOMPARE(printer.documents().size(), 2 * afterMenu);
             w.close();
         });

@@ -1,0 +1,269 @@
+// kalvent-cli uniform|cycle --sheets DIR: the option's reading in process,
+// and the PDF files of the program itself, read back with poppler's
+// pdfinfo and pdftotext.
+
+#include "cli/SheetCommands.h"
+#include "cli/SizingCommands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kalvent;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run RunCli(const QStringList& arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral(KALVENT_BINARY_DIR "/src/cli/kalvent-cli"), arguments);
+    if (!p.waitForStarted())
+        return {};
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+QString Tool(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("<%1 failed>").arg(program);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The PDF's text in its layout, lines and columns joined by one blank.
+QString PdfText(const QString& file)
+{
+    return Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")})
+        .simplified();
+}
+
+int PdfPages(const QString& file)
+{
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                       .match(Tool(QStringLiteral("pdfinfo"), {file}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+bool IsA4(const QString& file)
+{
+    return Tool(QStringLiteral("pdfinfo"), {file}).contains(QStringLiteral("(A4)"));
+}
+
+const QStringList kUniformBoth = {"uniform", "--torque", "25",      "--speed", "1500",
+                                  "--shaft", "input",    "--ratio", "2"};
+const QStringList kCycleBoth = {"cycle",    "--shaft",           "input", "--ratio", "2",
+                                "--period", "10,45,45,1500,1600"};
+
+} // namespace
+
+class TestCliSheets : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void takeArguments_data();
+    void takeArguments();
+    void refusedArguments_data();
+    void refusedArguments();
+
+    void sheetFiles_data();
+    void sheetFiles();
+    void typedPeriodTexts();
+    void saveAndSheets();
+    void unwritableFolder();
+};
+
+void TestCliSheets::initTestCase()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("poppler-utils (pdftotext, pdfinfo) is not installed");
+}
+
+void TestCliSheets::takeArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("left"); // what the sizing parser sees
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("customer");
+
+    const QStringList base = {"uniform", "--torque", "25"};
+    QTest::newRow("no sheets") << base << base << QString() << QString() << QString();
+    QTest::newRow("sheets alone") << base + QStringList{"--sheets", "out"} << base << "out"
+                                  << QString() << QString();
+    QTest::newRow("inline value") << base + QStringList{"--sheets=out"} << base << "out"
+                                  << QString() << QString();
+    QTest::newRow("identity only names the sheets")
+        << QStringList{"uniform", "--reference", "R-1", "--torque",
+                       "25",      "--sheets",    "out", "--customer=Durand"}
+        << base << "out"
+        << "R-1"
+        << "Durand";
+    QTest::newRow("identity kept for the save")
+        << base + QStringList{"--save", "--reference", "R-1", "--sheets", "out"}
+        << base + QStringList{"--save", "--reference", "R-1"} << "out"
+        << "R-1" << QString();
+    QTest::newRow("a value that looks like the option")
+        << base + QStringList{"--sheets", "out", "--reference", "--sheets"} << base << "out"
+        << "--sheets" << QString();
+}
+
+void TestCliSheets::takeArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, left);
+    QFETCH(QString, directory);
+    QFETCH(QString, reference);
+    QFETCH(QString, customer);
+    const cli::SheetRequest request = cli::TakeSheetArguments(arguments);
+    QCOMPARE(arguments, left);
+    QCOMPARE(request.requested, !directory.isEmpty());
+    QCOMPARE(request.directory, directory);
+    QCOMPARE(request.reference, reference);
+    QCOMPARE(request.customer, customer);
+}
+
+void TestCliSheets::refusedArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("rating") << QStringList{"rating", "--size", "1", "--sheets", "out"};
+    QTest::newRow("no folder") << QStringList{"uniform", "--sheets"};
+    QTest::newRow("empty folder") << QStringList{"uniform", "--sheets="};
+    QTest::newRow("twice") << QStringList{"cycle", "--sheets", "a", "--sheets", "b"};
+}
+
+void TestCliSheets::refusedArguments()
+{
+    QFETCH(QStringList, arguments);
+    QVERIFY_THROWS_EXCEPTION(cli::RequestError, cli::TakeSheetArguments(arguments));
+    // The program says so and writes nothing.
+    const Run run = RunCli(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(run.err.contains("--sheets"));
+}
+
+void TestCliSheets::sheetFiles_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("titles");   // the header's title, per file
+    QTest::addColumn<QStringList>("mustRead"); // on every sheet
+    QTest::newRow("uniform, main and alternative")
+        << kUniformBoth + QStringList{"--lang", "fr"}
+        << QStringList{"FEUILLE D'APPLICATION N° 1 ", "FEUILLE D'APPLICATION N° 2 "}
+        << QStringList{"Client : Durand", "Application référence : R-1"};
+    QTest::newRow("uniform, only main")
+        << QStringList{"uniform", "--torque", "60",      "--speed", "1500",
+                       "--shaft", "input",    "--ratio", "2"}
+        << QStringList{"APPLICATION SIZING SHEET N° 1 "}
+        << QStringList{"Customer : Durand", "Normal selection"};
+    QTest::newRow("uniform, nothing fits")
+        << QStringList{"uniform", "--torque", "400",     "--speed", "1500",
+                       "--shaft", "input",    "--ratio", "2"}
+        << QStringList{} << QStringList{};
+    QTest::newRow("cycle, main and alternative")
+        << kCycleBoth
+        << QStringList{"APPLICATION SIZING SHEET N° 1 ", "APPLICATION SIZING SHEET 2 ",
+                       "APPLICATION SIZING SHEET 3 "}
+        << QStringList{"Application reference : R-1"};
+}
+
+void TestCliSheets::sheetFiles()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, mustRead);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("sheets"));
+    const Run run = RunCli(
+        arguments + QStringList{"--sheets", out, "--reference", "R-1", "--customer", "Durand"});
+    QCOMPARE(run.exitCode, 0);
+    const QJsonObject result = QJsonDocument::fromJson(run.out).object();
+    const QJsonArray sheets = result["sheets"].toArray();
+    QCOMPARE(sheets.size(), titles.size());
+    QCOMPARE(QDir(out).entryList(QDir::Files).size(), titles.size());
+    for (int i = 0; i < titles.size(); ++i) {
+        const QString file = QDir(out).filePath(QStringLiteral("sheet-%1.pdf").arg(i + 1));
+        QCOMPARE(QFileInfo(sheets[i].toString()).absoluteFilePath(),
+                 QFileInfo(file).absoluteFilePath());
+        QCOMPARE(PdfPages(file), 1);
+        QVERIFY(IsA4(file));
+        const QString text = PdfText(file) + QLatin1Char(' ');
+        QVERIFY2(text.contains(titles[i]), qPrintable(text));
+        for (const QString& words : mustRead)
+            QVERIFY2(text.contains(words), qPrintable(words + QStringLiteral(" in ") + text));
+    }
+    // The proposal sheets carry the figures of the JSON result.
+    if (titles.size() >= 2) {
+        const QString mainSheet =
+            PdfText(QDir(out).filePath(QStringLiteral("sheet-%1.pdf").arg(titles.size() - 1)));
+        const QJsonObject main = result["main"].toObject();
+        QVERIFY(mainSheet.contains(main["sizeLabel"].toString()));
+        QVERIFY(mainSheet.contains(main["exactRatioText"].toString()));
+        QVERIFY(mainSheet.contains(main["lifeText"].toString()));
+    }
+}
+
+void TestCliSheets::typedPeriodTexts()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run =
+        RunCli({"cycle", "--shaft", "output", "--ratio", "2", "--lang", "fr", "--period",
+                "2.50,10.0,-4,50.00,75", "--period", "1, 3 ,3,75,0", "--sheets", dir.path()});
+    QCOMPARE(run.exitCode, 0);
+    const QString text = PdfText(dir.filePath(QStringLiteral("sheet-1.pdf")));
+    QVERIFY2(text.contains(QStringLiteral("1 2.50 10.0 -4 50.00 75 2 1 3 3 75 0")),
+             qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Arbre de référence : sortie")));
+}
+
+void TestCliSheets::saveAndSheets()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run =
+        RunCli(kUniformBoth + QStringList{"--save", "--reference", "R-7", "--data-dir",
+                                          dir.filePath("data"), "--sheets", dir.filePath("s")});
+    QCOMPARE(run.exitCode, 0);
+    const QJsonObject result = QJsonDocument::fromJson(run.out).object();
+    QVERIFY(result.contains("recordNumber"));
+    QCOMPARE(result["sheets"].toArray().size(), 2);
+    QVERIFY(PdfText(dir.filePath("s/sheet-1.pdf")).contains("R-7"));
+}
+
+void TestCliSheets::unwritableFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // A file stands where the folder should be.
+    const QString blocked = dir.filePath(QStringLiteral("blocked"));
+    QFile file(blocked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const Run run = RunCli(kUniformBoth + QStringList{"--sheets", blocked});
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(!run.err.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestCliSheets)
+#include "tst_cli_sheets.moc"
