@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <random>
 #include <span>
@@ -125,6 +127,17 @@ void BM_ListByCustomer(benchmark::State& state)
 }
 BENCHMARK(BM_ListByCustomer)->Unit(benchmark::kMillisecond);
 
+// Reopening one application from the middle of the file.
+void BM_ReadApplication(benchmark::State& state)
+{
+    Data();
+    for (auto _ : state) {
+        SharedState.RecordNumber = kRecords / 2;
+        benchmark::DoNotOptimize(storage::ReadApplication());
+    }
+}
+BENCHMARK(BM_ReadApplication)->Unit(benchmark::kMillisecond);
+
 // Rewrites the file without one record, synced, renamed over the old one.
 void BM_DeleteOneRecord(benchmark::State& state)
 {
@@ -143,4 +156,11 @@ BENCHMARK(BM_DeleteOneRecord)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return kalvent::bench::runWithRatios(argc, argv,
+                                         {{"BM_ListByReference", "BM_ReadFile"},
+                                          {"BM_ListByCustomer", "BM_ReadFile"},
+                                          {"BM_ReadApplication", "BM_ReadFile"},
+                                          {"BM_DeleteOneRecord", "BM_ReadFile"}});
+}

@@ -1,11 +1,19 @@
+#include "charts/SheetHeader.h"
 #include "platform/ErrorReport.h"
+#include "storage/DataFile.h"
 #include "ui/VRQLBRCODE.h"
 #include "ui/Windows.h"
+
+#include <QDir>
 
 int main(int argc, char** argv)
 {
     kalvent::platform::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("KALVENT2"));
+
+    // Without a system printer, printed documents become PDF files here.
+    kalvent::charts::SetPrintFolder(
+        QDir(kalvent::storage::DataDirectory()).filePath(QStringLiteral("Prints")));
 
     kalvent::ui::Windows& windows = kalvent::ui::Windows::instance();
     windows.createAll();

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QJsonObject>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -69,6 +70,11 @@ int runSizingCommand(const QStringList& given)
 
 int main(int argc, char** argv)
 {
+#ifdef SIGXFSZ
+    // A file-size limit must fail the write with its reason, not kill the
+    // process halfway through a save.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     const auto app = kalvent::cli::MakeApplication(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty()) {

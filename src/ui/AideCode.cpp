@@ -26,8 +26,8 @@ struct HelpLabel {
 };
 
 const HelpLabel kLabels[] = {
-    {&TAideVar::Label1, "Label1", 8, 72, 72, Title,
-     "SAISIE DES COUPLES ET/OU VITESSES VARIABLES", "ENTERING VARIABLE TORQUES AND/OR SPEEDS"},
+    {&TAideVar::Label1, "Label1", 8, 72, 72, Title, "SAISIE DES COUPLES ET/OU VITESSES VARIABLES",
+     "ENTERING VARIABLE TORQUES AND/OR SPEEDS"},
     {&TAideVar::Label2, "Label2", 32, 8, 8, Bold, "DESCRIPTION D'UN CYCLE",
      "DESCRIPTION OF A CYCLE"},
     {&TAideVar::Label3, "Label3", 56, 8, 8, Regular,
@@ -80,8 +80,8 @@ const HelpLabel kLabels[] = {
     {&TAideVar::Label29, "Label29", 232, 256, 281, Regular, "ou", "or"},
     {&TAideVar::Label30, "Label30", 232, 272, 297, Bold, "Vf", "Vf"},
     {&TAideVar::Label31, "Label31", 232, 288, 313, Regular, "change.", "is changed."},
-    {&TAideVar::Label32, "Label32", 232, 344, 369, Regular, "De même lorsque la direction du couple",
-     "Similarly when the torque direction"},
+    {&TAideVar::Label32, "Label32", 232, 344, 369, Regular,
+     "De même lorsque la direction du couple", "Similarly when the torque direction"},
     {&TAideVar::Label33, "Label33", 248, 8, 8, Regular, "s'inverse, le signe de",
      "changes, the sign of"},
     {&TAideVar::Label22, "Label22", 248, 112, 112, Bold, "Ci", "Ci"},
@@ -119,7 +119,8 @@ const ExampleRow kExample[9] = {
     {{"3", "H3", "C3", "C3", "V1", "0"}, "décélération", "deceleration"},
     {{"4", "H4", "C4", "C4", "0", "0"}, "repos", "rest"},
     {{"5", "H5", "C5", "C5", "0", "V2"}, "accélération", "acceleration"},
-    {{"6", "H6", "C6", "C7", "V2", "V3"}, "décélération + accélération",
+    {{"6", "H6", "C6", "C7", "V2", "V3"},
+     "décélération + accélération",
      "deceleration + acceleration"},
     {{"7", "H7", "C7", "0", "V3", "V3"}, "repos", "rest"},
     {{"8", "H8", "C8", "C9", "V3", "0"}, "décélération", "deceleration"},
@@ -198,7 +199,8 @@ void TAideVar::AideVarActivate()
         }
         for (int row = 0; row < 9; ++row) {
             QLabel* comment = ExampleTable[static_cast<std::size_t>(row)][6];
-            comment->setText(QString::fromUtf8(fr ? kExample[row].commentFr : kExample[row].commentEn));
+            comment->setText(
+                QString::fromUtf8(fr ? kExample[row].commentFr : kExample[row].commentEn));
             comment->adjustSize();
         }
         BDiag->setText(fr ? QStringLiteral("&Diagramme") : QStringLiteral("&Diagram"));

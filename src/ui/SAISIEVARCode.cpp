@@ -44,16 +44,15 @@
 
 #include <cmath>
 
-
 namespace kalvent::ui {
 namespace {
 
 // Working values of the window (Part of this module, not of SharedState).
-int g_periodCount = 0;                // n, 0 until chosen
-float g_ratioValue = 0;               // nominal ratio value of LBRapport's entry
-std::int32_t g_equivalentLife = 0;    // L, hours
+int g_periodCount = 0;             // n, 0 until chosen
+float g_ratioValue = 0;            // nominal ratio value of LBRapport's entry
+std::int32_t g_equivalentLife = 0; // L, hours
 
-constexpr int kMinimumLife = 25000;   // hours
+constexpr int kMinimumLife = 25000;       // hours
 constexpr double kInputSpeedLimit = 6000; // rpm on the input shaft
 constexpr int kFixedColumnWidth = 60;
 constexpr int kDurationColumnWidth = 50;
@@ -419,6 +418,10 @@ void TFichSAISIEVAR::createComponents()
         if (row >= 0)
             LBRapportClick();
     });
+    // A click on the entry already selected counts as a choice too; running
+    // a list's handler twice for one click changes nothing.
+    connect(LBNPeriod, &QListWidget::itemClicked, this, [this] { LBNPeriodClick(); });
+    connect(LBRapport, &QListWidget::itemClicked, this, [this] { LBRapportClick(); });
     connect(SGSAISIEVAR, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (m_fillingGrid || item->row() < 1 || item->column() < 1)
             return;
@@ -485,12 +488,10 @@ void TFichSAISIEVAR::setTexts()
     Aide1->setText(tx("A&ide", "&Help"));
     Rendement1->setText(tx("&Rendement", "&Efficiency"));
 
-    static const char* const ratiosFr[kRatioCount] = {"1/5.2", "1/7.25", "1/10.25",
-                                                      "1/15",  "1/20",   "1/30",
-                                                      "1/45",  "1/60",   "1/90"};
-    static const char* const ratiosEn[kRatioCount] = {"5.2 :1", "7.25 :1", "10.25 :1",
-                                                      "15 :1",  "20 :1",   "30 :1",
-                                                      "45 :1",  "60 :1",   "90:1"};
+    static const char* const ratiosFr[kRatioCount] = {"1/5.2", "1/7.25", "1/10.25", "1/15", "1/20",
+                                                      "1/30",  "1/45",   "1/60",    "1/90"};
+    static const char* const ratiosEn[kRatioCount] = {
+        "5.2 :1", "7.25 :1", "10.25 :1", "15 :1", "20 :1", "30 :1", "45 :1", "60 :1", "90:1"};
     {
         const QSignalBlocker block(LBRapport);
         LBRapport->clear();
@@ -658,7 +659,8 @@ void TFichSAISIEVAR::refreshGrid()
     for (int row = 1; row <= n; ++row) {
         setCellText(row, 0, QStringLiteral("       ") + QString::number(row));
         for (int col = 1; col <= 5; ++col)
-            setCellText(row, col, m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
+            setCellText(row, col,
+                        m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
     }
 
     const int row = grid->currentRow();
@@ -727,7 +729,8 @@ void TFichSAISIEVAR::EditVieEnter()
 void TFichSAISIEVAR::EditVieExit()
 {
     if (SharedState.CurrentApplication.life < kMinimumLife) {
-        languageBox(tx("Vie minimum = 25000 heures.", "Minimum life = 25000 hours."), mtError, mbOK);
+        languageBox(tx("Vie minimum = 25000 heures.", "Minimum life = 25000 hours."), mtError,
+                    mbOK);
         EditVie->setFocus();
     }
     PnlVie->hide();
@@ -778,7 +781,8 @@ bool TFichSAISIEVAR::checkGrid()
 {
     for (int row = 1; row <= g_periodCount; ++row) {
         for (int col = 1; col <= 5; ++col) {
-            const QString& text = m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+            const QString& text =
+                m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
             bool failedCheck = false;
             QString failure;
             if (text.isEmpty()) {
@@ -834,14 +838,14 @@ bool TFichSAISIEVAR::storeCycle(bool forCycleCommand)
             failedCol = 5;
         if (failedCol != 0) {
             SGSAISIEVAR->setCurrentCell(row, failedCol);
-            const QString limit =
-                forCycleCommand
-                    ? tx("Vitesse maximum arbre rapide 6000 t/m.\n\n", "Maximum input 6000 rpm.\n\n")
-                    : tx("Vitesse maximum arbre rapide 6000 t/m.\n\n",
-                         "Maximum input speed 6000 rpm.\n\n");
-            StandardMessageBox(limit + periodPrefix() + QString::number(row) +
-                                   (failedCol == 4 ? QStringLiteral("  Vi") : QStringLiteral("  Vf")),
-                               mtError, mbOK);
+            const QString limit = forCycleCommand ? tx("Vitesse maximum arbre rapide 6000 t/m.\n\n",
+                                                       "Maximum input 6000 rpm.\n\n")
+                                                  : tx("Vitesse maximum arbre rapide 6000 t/m.\n\n",
+                                                       "Maximum input speed 6000 rpm.\n\n");
+            StandardMessageBox(
+                limit + periodPrefix() + QString::number(row) +
+                    (failedCol == 4 ? QStringLiteral("  Vi") : QStringLiteral("  Vf")),
+                mtError, mbOK);
             return false;
         }
     }
@@ -862,8 +866,8 @@ bool TFichSAISIEVAR::runSelectionAndShow(bool reportNoLoad)
 
     setMainBlockVisible(false);
     setAlternativeBlockVisible(false);
-    for (QLabel* label : {LblType, LblRapEx, LblVie, LblR, LblVx1, LblTypeP, LblRapExp, LblViep,
-                          LblRp, LblVx2})
+    for (QLabel* label :
+         {LblType, LblRapEx, LblVie, LblR, LblVx1, LblTypeP, LblRapExp, LblViep, LblRp, LblVx2})
         setLabel(label, QString());
 
     const QString speed = QString::number(RoundToInt(outcome.equivalentSpeed));
@@ -922,8 +926,8 @@ void TFichSAISIEVAR::BOKClick()
         }
         if (!storeCycle(false))
             return;
-        g_equivalentLife = static_cast<std::int32_t>(
-            EquivalentFullTurnLife(record.life, record.sector));
+        g_equivalentLife =
+            static_cast<std::int32_t>(EquivalentFullTurnLife(record.life, record.sector));
         if (!runSelectionAndShow(true))
             return;
         rewriteLabel13();
@@ -1011,7 +1015,8 @@ void TFichSAISIEVAR::Enregistre1Click()
         ApplicationRecord& record = SharedState.CurrentApplication;
         record.reference.assign(
             storage::ToWindows1252(QString::fromStdString(SharedState.Reference)));
-        record.customer.assign(storage::ToWindows1252(QString::fromStdString(SharedState.Customer)));
+        record.customer.assign(
+            storage::ToWindows1252(QString::fromStdString(SharedState.Customer)));
         record.referenceShaft = SharedState.CycleReferenceShaft;
         record.periodCount = static_cast<std::uint8_t>(g_periodCount);
         if (LBRapport->currentRow() >= 0)
@@ -1035,7 +1040,8 @@ bool TFichSAISIEVAR::FichSAISIEVARCloseQuery()
                "An application has been created or modified.\n\nDo you wish to save it ?"),
             mtWarning, mbYes | mbNo);
         if (answer == mrYes) {
-            PlainMessage(tx("Enregistrez maintenant par le menu Fichier", "Save now through menu File"));
+            PlainMessage(
+                tx("Enregistrez maintenant par le menu Fichier", "Save now through menu File"));
             canClose = false;
         } else if (answer == mrNo) {
             SharedState.Reference.clear();

@@ -95,7 +95,9 @@ private slots:
         QCOMPARE(platform::recordedBoxes().size(), 1u);
     }
 
-    // A button whose click handler throws, pressed as a person would.
+    // A button whose click handler fails, pressed as a person would. The
+    // windows run their handlers through guarded(), so that a failure never
+    // unwinds through the window system's own code.
     void clickHandlerThrows()
     {
         QWidget window;
@@ -104,14 +106,19 @@ private slots:
         other->move(0, 40);
         int failingRuns = 0;
         int otherRuns = 0;
+        bool rest = false;
         QObject::connect(failing, &QPushButton::clicked, [&] {
-            ++failingRuns;
-            throw std::runtime_error("write failed");
+            platform::guarded([&] {
+                ++failingRuns;
+                throw std::runtime_error("write failed");
+                rest = true;
+            });
         });
         QObject::connect(other, &QPushButton::clicked, [&] { ++otherRuns; });
         window.show();
         QTest::mouseClick(failing, Qt::LeftButton);
         QCOMPARE(failingRuns, 1);
+        QVERIFY(!rest);
         QCOMPARE(platform::recordedBoxes().size(), 1u);
         QCOMPARE(platform::recordedBoxes()[0].text, QStringLiteral("write failed"));
         QTest::mouseClick(other, Qt::LeftButton);

@@ -3,6 +3,7 @@
 #include "core/Types.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Modal.h"
+#include "platform/Printer.h"
 #include "storage/DataFile.h"
 #include "ui/NumberFields.h"
 #include "ui/SAISIEVARCode.h"
@@ -12,8 +13,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFrame>
 #include <QFile>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,13 +124,13 @@ void Choose(TFichSAISIEVAR& w, int shaftItem, int ratioEntry, int periods)
 
 QList<QLabel*> MainBlock(TFichSAISIEVAR& w)
 {
-    return {w.Label6, w.Label7,  w.Label10,  w.Label11, w.Label12, w.Label18,
+    return {w.Label6,  w.Label7,  w.Label10,  w.Label11, w.Label12, w.Label18,
             w.Label22, w.LblType, w.LblRapEx, w.LblVie,  w.LblR,    w.LblVx1};
 }
 
 QList<QLabel*> AlternativeBlock(TFichSAISIEVAR& w)
 {
-    return {w.Label13, w.Label14, w.Label8,    w.Label15, w.Label16, w.Label17, w.Label19,
+    return {w.Label13, w.Label14,  w.Label8,    w.Label15, w.Label16, w.Label17, w.Label19,
             w.Label23, w.LblTypeP, w.LblRapExp, w.LblViep, w.LblRp,   w.LblVx2};
 }
 
@@ -469,19 +470,20 @@ private slots:
         QTest::addColumn<QString>("message");
 
         QTest::newRow("life 24999, English")
-            << int(English) << "24999" << "360" << false << Box::English
-            << "Minimum life = 25000 hours.";
+            << int(English) << "24999"
+            << "360" << false << Box::English << "Minimum life = 25000 hours.";
         QTest::newRow("life 24999, French")
-            << int(French) << "24999" << "360" << false << Box::Standard
-            << "Vie minimum = 25000 heures.";
-        QTest::newRow("sector 0") << int(English) << "25000" << "0" << false << Box::Standard
+            << int(French) << "24999"
+            << "360" << false << Box::Standard << "Vie minimum = 25000 heures.";
+        QTest::newRow("sector 0") << int(English) << "25000"
+                                  << "0" << false << Box::Standard
                                   << "Operating sector must be >0 and <= 360.";
         QTest::newRow("sector 361, French")
-            << int(French) << "25000" << "361" << false << Box::Standard
-            << "Le secteur angulaire doit être >0 et <=360.";
+            << int(French) << "25000"
+            << "361" << false << Box::Standard << "Le secteur angulaire doit être >0 et <=360.";
         QTest::newRow("grid before life")
-            << int(English) << "100" << "360" << true << Box::Standard
-            << "Datum not specified.\n\nPeriod N° 1Duration";
+            << int(English) << "100"
+            << "360" << true << Box::Standard << "Datum not specified.\n\nPeriod N° 1Duration";
     }
 
     void okChecksLifeAndSectorAfterTheGrid()
@@ -536,8 +538,10 @@ private slots:
             // The efficiency holds at N_ref, the mean speed of the piece of the largest torque.
             QCOMPARE(w.LblVx1->text(), QStringLiteral("25"));
             QCOMPARE(w.LblVx2->text(), QStringLiteral("25"));
-            QCOMPARE(w.Label18->text(), language == French ? QStringLiteral("à") : QStringLiteral("at"));
-            QCOMPARE(w.Label22->text(), language == French ? QStringLiteral("t/m") : QStringLiteral("rpm"));
+            QCOMPARE(w.Label18->text(),
+                     language == French ? QStringLiteral("à") : QStringLiteral("at"));
+            QCOMPARE(w.Label22->text(),
+                     language == French ? QStringLiteral("t/m") : QStringLiteral("rpm"));
             QVERIFY(BoxTexts().isEmpty());
             QVERIFY(w.Enregistre1->isEnabled());
             QVERIFY(w.Rendement1->isEnabled());
@@ -556,6 +560,13 @@ private slots:
             QVERIFY(!w.Imprimer1->isEnabled());
             QVERIFY(!w.TBImprim->isEnabled());
             QCOMPARE(w.TBImprimImageIndex(), 1);
+
+            // So does choosing the same period count again.
+            QTest::mouseClick(w.BOK, Qt::LeftButton);
+            QVERIFY(w.Enregistre1->isEnabled());
+            ClickEntry(w.LBNPeriod, 4);
+            QVERIFY(!w.Enregistre1->isEnabled());
+            QVERIFY(w.BOK->isEnabled());
         });
     }
 
@@ -791,17 +802,17 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("staysOpen");
         QTest::addColumn<QList<Box>>("boxes");
-        QTest::newRow("French, yes") << int(French) << int(mrYes) << true
-                                     << QList<Box>{Box::Standard, Box::Plain};
-        QTest::newRow("French, no") << int(French) << int(mrNo) << false
-                                    << QList<Box>{Box::Standard};
-        QTest::newRow("English, yes") << int(English) << int(mrYes) << true
-                                      << QList<Box>{Box::English, Box::Plain};
-        QTest::newRow("English, no") << int(English) << int(mrNo) << false
-                                     << QList<Box>{Box::English};
+        QTest::newRow("French, yes")
+            << int(French) << int(mrYes) << true << QList<Box>{Box::Standard, Box::Plain};
+        QTest::newRow("French, no")
+            << int(French) << int(mrNo) << false << QList<Box>{Box::Standard};
+        QTest::newRow("English, yes")
+            << int(English) << int(mrYes) << true << QList<Box>{Box::English, Box::Plain};
+        QTest::newRow("English, no")
+            << int(English) << int(mrNo) << false << QList<Box>{Box::English};
         // The English dialog closed with its close box answers Cancel.
-        QTest::newRow("English, closed") << int(English) << int(mrCancel) << true
-                                         << QList<Box>{Box::English};
+        QTest::newRow("English, closed")
+            << int(English) << int(mrCancel) << true << QList<Box>{Box::English};
     }
 
     void closeQuery()
@@ -828,8 +839,9 @@ private slots:
             QCOMPARE(platform::recordedBoxes().front().buttons, unsigned(mbYes | mbNo));
             if (boxes.size() == 2)
                 QCOMPARE(platform::recordedBoxes()[1].text,
-                         language == French ? QStringLiteral("Enregistrez maintenant par le menu Fichier")
-                                            : QStringLiteral("Save now through menu File"));
+                         language == French
+                             ? QStringLiteral("Enregistrez maintenant par le menu Fichier")
+                             : QStringLiteral("Save now through menu File"));
             QCOMPARE(w.isVisible(), staysOpen);
             QCOMPARE(SharedState.Reference.empty(), !staysOpen);
             QCOMPARE(SharedState.Customer.empty(), !staysOpen);
@@ -901,6 +913,36 @@ private slots:
             QVERIFY(!w.Rendement1->isEnabled());
         });
         QCOMPARE(platform::shownWindows(), (QStringList{"FichSAISIEVAR", "Cycle"}));
+    }
+
+    // The printed cycle table repeats the cells as typed, not as numbers.
+    void printingAndEfficiency()
+    {
+        platform::RecordingPrinter printer;
+        platform::setCurrentPrinter(&printer);
+        bool confirm = false;
+        platform::printDialogRuns() = 0;
+        platform::setPrintDialogScript([&] { return confirm; });
+        Open([&](TFichSAISIEVAR& w) {
+            Choose(w, 1, 3, 5);
+            Cycle cycle = kFivePeriods;
+            cycle[0][0] = QStringLiteral("0.50");
+            QVERIFY(TypeCycle(w, cycle));
+            QTest::mouseClick(w.BOK, Qt::LeftButton);
+            w.Imprimer1->trigger();
+            QCOMPARE(printer.documents().size(), std::size_t(0));
+            confirm = true;
+            w.Imprimer1->trigger();
+            QCOMPARE(printer.documents().size(), std::size_t(3));
+            QTest::mouseClick(w.TBImprim, Qt::LeftButton);
+            QCOMPARE(printer.documents().size(), std::size_t(6));
+            QVERIFY(printer.pages().front()->findText(QStringLiteral("0.50")));
+            w.Rendement1->trigger();
+        });
+        platform::setPrintDialogScript({});
+        platform::setCurrentPrinter(nullptr);
+        QCOMPARE(platform::printDialogRuns(), 2);
+        QVERIFY(platform::shownWindows().contains(QStringLiteral("RENDEM")));
     }
 
     void helpOpensFromMenuAndToolButton()

@@ -46,8 +46,16 @@ std::vector<Segment> ExpectedSegments()
     add(19, 172, 467, 172, dot);
     add(19, 260, 467, 260, dot);
     add(72, 260, 72, 0, dot);
-    poly({{72, 49}, {95, 22}, {136, 22}, {163, 49}, {201, 49}, {227, 14}, {284, 82}, {311, 82},
-          {341, 49}, {405, 49}},
+    poly({{72, 49},
+          {95, 22},
+          {136, 22},
+          {163, 49},
+          {201, 49},
+          {227, 14},
+          {284, 82},
+          {311, 82},
+          {341, 49},
+          {405, 49}},
          solid);
     poly({{405, 49}, {436, 22}, {467, 22}}, dot);
     add(72, 134, 95, 134, solid);
@@ -129,8 +137,8 @@ private slots:
             << int(English) << "Label20" << QPoint(8, 136)
             << "Resting periods are those where the torque and/or speed are equal to zero.. These "
                "periods should be";
-        QTest::newRow("Label22 same in both") << int(English) << "Label22" << QPoint(112, 248)
-                                              << "Ci";
+        QTest::newRow("Label22 same in both")
+            << int(English) << "Label22" << QPoint(112, 248) << "Ci";
         QTest::newRow("Label107 French")
             << int(French) << "Label107" << QPoint(56, 488) << "C7 négatif = inversion du couple.";
     }
@@ -219,15 +227,15 @@ private slots:
         QTest::addColumn<QStringList>("cells");
         QTest::newRow("1 French") << int(French) << 1
                                   << QStringList{"1", "H1", "C1", "C1", "0", "V1", "accélération"};
-        QTest::newRow("2 has no comment") << int(English) << 2
-                                          << QStringList{"2", "H2", "C2", "C2", "V1", "V1", ""};
+        QTest::newRow("2 has no comment")
+            << int(English) << 2 << QStringList{"2", "H2", "C2", "C2", "V1", "V1", ""};
         QTest::newRow("6 English")
             << int(English) << 6
             << QStringList{"6", "H6", "C6", "C7", "V2", "V3", "deceleration + acceleration"};
         QTest::newRow("7 French") << int(French) << 7
                                   << QStringList{"7", "H7", "C7", "0", "V3", "V3", "repos"};
-        QTest::newRow("9 English") << int(English) << 9
-                                   << QStringList{"9", "H9", "0", "0", "0", "0", "rest"};
+        QTest::newRow("9 English")
+            << int(English) << 9 << QStringList{"9", "H9", "0", "0", "0", "0", "rest"};
     }
 
     void exampleTable()
@@ -268,7 +276,8 @@ private slots:
         QVERIFY(helpUpAfterDiagram);
         QVERIFY(!helpUpAfterEscape);
         QCOMPARE(diagram.windowTitle(), QStringLiteral("DIAGRAM"));
-        QCOMPARE(diagram.Label1->text(), QStringLiteral("DIAGRAM EXAMPLE OF VARIABLE TORQUES AND SPEEDS"));
+        QCOMPARE(diagram.Label1->text(),
+                 QStringLiteral("DIAGRAM EXAMPLE OF VARIABLE TORQUES AND SPEEDS"));
         QCOMPARE(diagram.Label5->text(), QStringLiteral("Next"));
         QCOMPARE(diagram.Label6->text(), QStringLiteral("cycle"));
         QCOMPARE(diagram.Label4->pos(), QPoint(16, 310));
