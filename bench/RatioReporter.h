@@ -32,7 +32,7 @@ public:
             const auto b = m_times.find(baseline);
             if (m == m_times.end() || b == m_times.end() || b->second <= 0)
                 continue;
-            std::printf("%-52s %12.2f\n", (measured + " / " + baseline).c_str(),
+            std::printf("%-52s %12.4g\n", (measured + " / " + baseline).c_str(),
                         m->second / b->second);
         }
     }

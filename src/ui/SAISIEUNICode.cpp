@@ -508,7 +508,6 @@ void TFichSAISIEUNI::RGREFArbreClick()
 void TFichSAISIEUNI::LBRapportClick()
 {
     disableFourCommands();
-    m_ratioIndex = SelectedEntry(LBRapport);
     applyOkRule();
     SharedState.Modified = true;
 }

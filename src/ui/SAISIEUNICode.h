@@ -30,9 +30,10 @@ namespace kalvent::ui {
 // SelectUniformLoad. Created once at start, shown modally by the start form
 // through ShowUniformWindow, hidden again on closing.
 //
-// Its working values (shaft, torque, speed, nominal ratio) live here; life
-// and sector live in SharedState.CurrentApplication, identification texts
-// in SharedState.Reference / Customer.
+// Its working values (shaft, torque, speed) live here and its nominal ratio
+// is the selected entry of LBRapport; life and sector live in
+// SharedState.CurrentApplication, identification texts in
+// SharedState.Reference / Customer.
 class TFichSAISIEUNI : public QDialog {
     Q_OBJECT
 
@@ -174,7 +175,6 @@ private:
     ReferenceShaft m_shaft = InputShaft;
     float m_torque = 0; // Nm
     float m_speed = 0;  // rpm
-    int m_ratioIndex = 0;
     charts::TRENDEM* m_rendem = nullptr;
 };
 

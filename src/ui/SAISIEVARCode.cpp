@@ -47,7 +47,7 @@
 namespace kalvent::ui {
 namespace {
 
-// Working values of the window (Part of this module, not of SharedState).
+// Working values of the window, kept in this module rather than in SharedState.
 int g_periodCount = 0;             // n, 0 until chosen
 float g_ratioValue = 0;            // nominal ratio value of LBRapport's entry
 std::int32_t g_equivalentLife = 0; // L, hours

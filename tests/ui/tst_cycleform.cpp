@@ -445,10 +445,10 @@ private slots:
             QCOMPARE(SharedState.CurrentApplication.speedEnd[std::size_t(lastRow - 1)],
                      cycle.last()[4].toFloat());
             if (message.isEmpty()) {
-                QVERIFY(!BoxTexts().contains(QStringLiteral("Period N°"), Qt::CaseSensitive));
+                // Accepted: no grid or speed message; OK goes on to the selection.
                 for (const QString& text : BoxTexts())
-                    QVERIFY2(!text.contains(QStringLiteral("6000")), qPrintable(text));
-                QVERIFY(SharedState.Main.found || !SharedState.Alternative.found);
+                    QVERIFY2(!text.contains(QStringLiteral("Period N°")), qPrintable(text));
+                QCOMPARE(SharedState.Main.found, !cycleCommand);
             } else {
                 QCOMPARE(BoxTexts(), QStringList{message});
                 QCOMPARE(w.SGSAISIEVAR->currentRow(), lastRow);
@@ -897,6 +897,70 @@ private slots:
         QCOMPARE(!start->PnlTxtF->isHidden(), language == French);
         QCOMPARE(!start->PnlTxtG->isHidden(), language == English);
         windows.destroyAll();
+    }
+
+    // From the start form: a nine-period cycle like the help's example is
+    // entered, sized and saved, then read back, with the same result.
+    void helpExampleThroughTheStartForm()
+    {
+        const Cycle example{{"0.3", "20", "20", "0", "1500"},
+                            {"2", "15", "15", "1500", "1500"},
+                            {"0.3", "12", "12", "1500", "0"},
+                            {"1", "8", "8", "0", "0"},
+                            {"0.4", "25", "25", "0", "2000"},
+                            {"1.5", "20", "-10", "2000", "-1000"},
+                            {"1", "-10", "0", "-1000", "-1000"},
+                            {"0.5", "10", "12", "-1000", "0"},
+                            {"2", "0", "0", "0", "0"}};
+        ui::Windows& windows = ui::Windows::instance();
+        windows.createAll();
+        ui::TVRQLBR1& start = *windows.startForm();
+        start.show();
+        start.VRQLBR1Activate();
+        QStringList sized;
+        QStringList reread;
+        QStringList cells;
+        bool typed = false;
+        int openings = 0;
+        platform::setModalHandler([&](QDialog& window) {
+            if (window.objectName() != QLatin1String("FichSAISIEVAR"))
+                return 0;
+            auto& w = static_cast<TFichSAISIEVAR&>(window);
+            if (openings++ == 0) {
+                Choose(w, 0, 4, 9);
+                typed = TypeCycle(w, example);
+                TypeInto(w.EditRef, QStringLiteral("EXAMPLE-9"));
+                QTest::mouseClick(w.BOK, Qt::LeftButton);
+                sized = Texts(MainBlock(w) + AlternativeBlock(w));
+                w.Enregistre1->trigger();
+            } else {
+                reread = Texts(MainBlock(w) + AlternativeBlock(w));
+                for (int row = 1; row <= 9; ++row)
+                    for (int col = 1; col <= 5; ++col)
+                        cells << w.CycleCellText(row, col).trimmed();
+            }
+            w.Fermer1->trigger();
+            return 0;
+        });
+        start.RGLang->item(1)->click();
+        start.RGMENU1->item(0)->click();
+        start.RGUNIVAR->item(1)->click();
+        QTest::mouseClick(start.BOK, Qt::LeftButton);
+        start.RGMENU1->item(1)->click();
+        start.RGClass->item(0)->click();
+        QTest::mouseClick(start.BOK0, Qt::LeftButton);
+        windows.destroyAll();
+
+        QCOMPARE(openings, 2);
+        QVERIFY(typed);
+        QStringList typedCells;
+        for (const Row& row : example)
+            typedCells << row;
+        QCOMPARE(cells, typedCells);
+        QVERIFY(!sized.isEmpty());
+        QVERIFY(!sized[7].isEmpty()); // LblType: a main proposal
+        QCOMPARE(reread, sized);
+        QCOMPARE(BoxTexts(), QStringList{});
     }
 
     void cycleCommandOpensTheCycleWindow()

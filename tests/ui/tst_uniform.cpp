@@ -257,6 +257,9 @@ private slots:
         m_window.reset();
         platform::setModalHandler({});
         platform::setBoxScript({});
+        platform::setPrintDialogScript({});
+        platform::setCurrentPrinter(nullptr);
+        storage::SetFaultHook({});
         m_dir.reset();
     }
 
@@ -793,6 +796,34 @@ private slots:
             w.close();
         });
         QCOMPARE(FileBytes(storage::DataFilePath()).size(), saved ? 356 : 0);
+    }
+
+    // A save that fails is reported and leaves the application modified, so
+    // that closing still offers to save it.
+    void failedSaveKeepsModified()
+    {
+        storage::EnsureDataFile();
+        storage::SetFaultHook([](storage::FaultPoint point) {
+            if (point == storage::FaultPoint::LockTaken)
+                throw storage::StorageError("disk full");
+        });
+        open(French, 1, [&] {
+            TFichSAISIEUNI& w = *m_window;
+            QTest::keyClicks(w.EditRefer, QStringLiteral("R1"));
+            Enter(w, {0, 2, QStringLiteral("20")});
+            QTest::mouseClick(w.BOK, Qt::LeftButton);
+            w.Enregistre1->trigger();
+            QCOMPARE(platform::recordedBoxes().size(), 1u);
+            QCOMPARE(platform::recordedBoxes().front().box, Box::ErrorReport);
+            QVERIFY(platform::recordedBoxes().front().text.contains(QStringLiteral("disk full")));
+            QVERIFY(SharedState.Modified);
+            g_yesNoAnswer = mrNo;
+            w.close();
+            QCOMPARE(platform::recordedBoxes().size(), 2u); // the question
+            QCOMPARE(platform::recordedBoxes().back().buttons, unsigned(mbYes | mbNo));
+        });
+        storage::SetFaultHook({});
+        QCOMPARE(FileBytes(storage::DataFilePath()).size(), 0);
     }
 
     void closeQuery_data()
