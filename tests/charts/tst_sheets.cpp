@@ -495,10 +495,10 @@ void TestSheets::proposalSheetLayout()
     charts::DrawProposalSheet(page, 4200, kind, QStringLiteral("N° 1"),
                               {"45", "10.33", "78", "41250"}, 20, 20);
     // Below the header, which ends at 64 mm.
-    const CanvasCall* call = nullptr;
+    std::optional<CanvasCall> call;
     for (const CanvasCall& c : page.texts()) {
         if (c.text == text && c.to.y() > 64 * 20 && !call)
-            call = &c;
+            call = c;
     }
     QVERIFY2(call, qPrintable(text));
     QCOMPARE(call->to, QPoint(x, y));
@@ -607,8 +607,9 @@ void TestSheets::cycleTableRows()
     const int periodX = RoundToInt(35.5 * 23.623809814453125);
     for (int r = 1; r <= 14; ++r) {
         const CanvasCall* number = nullptr;
-        for (const CanvasCall& call : page.texts()) {
-            if (call.text == QString::number(r) && call.to.x() == periodX)
+        for (const CanvasCall& call : page.calls()) {
+            if (call.kind == CanvasCall::TextOut && call.text == QString::number(r) &&
+                call.to.x() == periodX)
                 number = &call;
         }
         QVERIFY2(number, qPrintable(QString::number(r)));
