@@ -12,7 +12,7 @@
 
 namespace kalvent::bench {
 
-using RatioList = std::vector<std::pair<std::string, std::string>>;  // {measured, baseline}
+using RatioList = std::vector<std::pair<std::string, std::string>>; // {measured, baseline}
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:

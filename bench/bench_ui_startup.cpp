@@ -58,8 +58,14 @@ void startChild(benchmark::State& state, const char* mode)
     }
 }
 
-void BM_BareWindow(benchmark::State& state) { startChild(state, "bare"); }
-void BM_StartForm(benchmark::State& state) { startChild(state, "start"); }
+void BM_BareWindow(benchmark::State& state)
+{
+    startChild(state, "bare");
+}
+void BM_StartForm(benchmark::State& state)
+{
+    startChild(state, "start");
+}
 BENCHMARK(BM_BareWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartForm)->Unit(benchmark::kMillisecond)->UseRealTime();
 

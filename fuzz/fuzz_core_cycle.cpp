@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SharedState.CurrentLanguage = static_cast<std::uint8_t>((head >> 9) & 1);
     SharedState.CurrentApplication.life = 25000 + static_cast<std::int32_t>(in.u32() % 2147000000u);
     SharedState.CurrentApplication.sector = 1 + static_cast<std::int32_t>(in.u32() % 360);
-    const float factor = SharedState.CycleReferenceShaft == InputShaft ? 1.0f : NominalRatioValue(ratio);
+    const float factor =
+        SharedState.CycleReferenceShaft == InputShaft ? 1.0f : NominalRatioValue(ratio);
     auto& app = SharedState.CurrentApplication;
     for (int j = 0; j < n; ++j) {
         float v[5];

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (n != static_cast<int>(size / kalvent::kRecordSize))
                 std::abort();
             for (const auto& e : kalvent::SharedState.BrowserIndex)
-                if (e.reference.size() > 30 || e.customer.size() > 30 || e.position < 0 || e.position >= n)
+                if (e.reference.size() > 30 || e.customer.size() > 30 || e.position < 0 ||
+                    e.position >= n)
                     std::abort();
         } catch (const kalvent::storage::StorageError&) {
         }

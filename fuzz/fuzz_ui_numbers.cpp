@@ -12,12 +12,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const bool scripted = [] {
-        kalvent::platform::setBoxScript([](const kalvent::platform::BoxCall&) { return int(kalvent::mrOk); });
+        kalvent::platform::setBoxScript(
+            [](const kalvent::platform::BoxCall&) { return int(kalvent::mrOk); });
         return true;
     }();
     (void)scripted;
     kalvent::platform::recordedBoxes().clear();
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     bool failed = false;
     const std::int32_t whole = kalvent::ui::ParseWholeNumber(text, failed);
     if (failed && whole != 0)

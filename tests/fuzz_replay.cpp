@@ -49,7 +49,7 @@ int main(int argc, char** argv)
         if (k > 0 && QFileInfo(a).isDir())
             g_dirs << a;
         else if (k > 0 && a.startsWith('/'))
-            continue;  // a directory that has no inputs yet
+            continue; // a directory that has no inputs yet
         else
             rest << a;
     }

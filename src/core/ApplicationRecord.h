@@ -30,16 +30,16 @@ struct RecordText {
 struct ApplicationRecord {
     RecordText reference;
     RecordText customer;
-    std::uint8_t referenceShaft = 0;  // 1 input, 0 output
-    std::uint8_t periodCount = 0;     // 1..14
-    std::uint8_t ratioIndex = 0;      // 0..8
-    std::array<float, 14> duration{};     // s
-    std::array<float, 14> torqueStart{};  // Nm
-    std::array<float, 14> torqueEnd{};    // Nm
-    std::array<float, 14> speedStart{};   // rpm
-    std::array<float, 14> speedEnd{};     // rpm
-    std::int32_t sector = 0;  // degrees, 1..360
-    std::int32_t life = 0;    // hours, >= 25000
+    std::uint8_t referenceShaft = 0;     // 1 input, 0 output
+    std::uint8_t periodCount = 0;        // 1..14
+    std::uint8_t ratioIndex = 0;         // 0..8
+    std::array<float, 14> duration{};    // s
+    std::array<float, 14> torqueStart{}; // Nm
+    std::array<float, 14> torqueEnd{};   // Nm
+    std::array<float, 14> speedStart{};  // rpm
+    std::array<float, 14> speedEnd{};    // rpm
+    std::int32_t sector = 0;             // degrees, 1..360
+    std::int32_t life = 0;               // hours, >= 25000
 
     // Uniform when at most one period and torqueStart[1] == torqueEnd[1]
     // (exact comparison of the two floats); a load cycle otherwise.

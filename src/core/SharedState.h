@@ -27,7 +27,7 @@ struct LastLookupValues {
 // State of the English message dialog: the text, the three button captions
 // (an empty caption hides the button) and the answer.
 struct MessageDialogState {
-    std::string text;  // UTF-8
+    std::string text; // UTF-8
     std::string captions[3];
     std::uint8_t result = 0;
 };
@@ -45,9 +45,9 @@ struct SharedStateData {
     std::string Customer;
     std::string Reference;
     float ShownSlidingFactor = 0;
-    float MotorSpeed = 0;  // rpm at the input shaft
+    float MotorSpeed = 0; // rpm at the input shaft
     std::uint8_t CurrentLanguage = French;
-    std::uint8_t MenuMode = 0;  // 0 none, 1 new, 2 read, 3 delete
+    std::uint8_t MenuMode = 0; // 0 none, 1 new, 2 read, 3 delete
     ApplicationRecord CurrentApplication;
     MessageDialogState MessageDialog;
     std::vector<BrowserEntry> BrowserIndex;

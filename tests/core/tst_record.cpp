@@ -72,7 +72,7 @@ void TestRecord::roundTripKeepsEveryByte()
     RecordBytes in{};
     for (std::size_t k = 0; k < in.size(); ++k)
         in[k] = static_cast<std::uint8_t>(k * 37 + 11);
-    in[65] = in[66] = in[67] = 0;  // padding is always written as 0
+    in[65] = in[66] = in[67] = 0; // padding is always written as 0
     QVERIFY(EncodeRecord(DecodeRecord(in)) == in);
 }
 
@@ -125,7 +125,7 @@ void TestRecord::formatFixed()
 
 void TestRecord::cutTo30()
 {
-    const std::string e = "\xC3\xA9";  // é, two bytes
+    const std::string e = "\xC3\xA9"; // é, two bytes
     std::string s;
     for (int k = 0; k < 31; ++k)
         s += e;
