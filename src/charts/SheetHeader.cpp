@@ -7,13 +7,9 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Settings.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QPrinter>
-#include <QPrinterInfo>
-#include <QRegularExpression>
 #include <cstdlib>
 
 namespace kalvent::charts {
@@ -192,44 +188,6 @@ QPrinter* PdfFilesPrinter::qprinter()
 
 namespace {
 
-QString g_printFolder;
-
-// A file name made of the date and time only, never of typed text, and not
-// yet taken in `folder`.
-QString DatedFileName(const QString& folder)
-{
-    QDir().mkpath(folder);
-    const QString stem =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
-    const QDir dir(folder);
-    QString name = dir.filePath(stem + QStringLiteral(".pdf"));
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = dir.filePath(stem + QStringLiteral("_%1.pdf").arg(n));
-    return name;
-}
-
-PdfFilesPrinter& PrintFolderPrinter()
-{
-    static PdfFilesPrinter printer([](int) { return DatedFileName(g_printFolder); });
-    return printer;
-}
-
-// The program's default printer falls back to PDF files that it names
-// itself when the system has no printer; those are the documents that go to
-// the print folder instead.
-bool IsDefaultPrinterWithoutSystemPrinter(platform::Printer& printer)
-{
-    auto* qt = dynamic_cast<platform::QtPrinter*>(&printer);
-    if (qt == nullptr || qt->target() != platform::QtPrinter::Target::PdfFile)
-        return false;
-    if (!QPrinterInfo::availablePrinterNames().isEmpty())
-        return false;
-    const QString name = qt->outputFileName();
-    static const QRegularExpression autoName(
-        QStringLiteral("^KALVENT-\\d{8}-\\d{6}(-\\d+)?\\.pdf$"));
-    return name.isEmpty() || autoName.match(QFileInfo(name).fileName()).hasMatch();
-}
-
 // A PDF that was cut short (a full disk) lacks its end-of-file marker.
 bool PdfIsComplete(const QString& fileName)
 {
@@ -261,20 +219,17 @@ void AnnounceFile(const QString& fileName)
 
 void SetPrintFolder(const QString& folder)
 {
-    g_printFolder = folder;
+    platform::setPrintFolder(folder);
 }
 
 QString PrintFolder()
 {
-    return g_printFolder;
+    return platform::printFolder();
 }
 
 platform::Printer& SheetPrinter()
 {
-    platform::Printer& printer = platform::currentPrinter();
-    if (!g_printFolder.isEmpty() && IsDefaultPrinterWithoutSystemPrinter(printer))
-        return PrintFolderPrinter();
-    return printer;
+    return platform::currentPrinter();
 }
 
 bool PrintDocument(platform::Printer& printer,
@@ -310,9 +265,10 @@ bool PrintDocument(platform::Printer& printer,
                     .arg(QDir::toNativeSeparators(file)));
             return false;
         }
-        if (&printer == &PrintFolderPrinter())
-            AnnounceFile(file);
     }
+    const QString standIn = printer.standInFile();
+    if (!standIn.isEmpty())
+        AnnounceFile(standIn);
     return true;
 }
 

@@ -73,26 +73,22 @@ private:
     QStringList m_files;
 };
 
-// Where the sheets go on a system without any printer: each document
-// becomes a PDF file in this folder, named after the date and time it was
-// printed. The program sets it at start to the "Prints" folder beside its
-// data file; empty (the default) leaves such documents to the printer's own
-// fallback.
+// Where the printed documents go on a system without any printer: each
+// becomes a PDF file in this folder, named from the date and time it was
+// printed (platform::setPrintFolder). The program sets it at start to the
+// "Prints" folder beside its data file.
 void SetPrintFolder(const QString& folder);
 QString PrintFolder();
 
-// The printer the sheets and printouts go to: platform::currentPrinter(),
-// except that on a system without printers, when the current printer is
-// the program's default one, documents are written to files in
-// PrintFolder() instead.
+// The printer the sheets and printouts go to: platform::currentPrinter().
 platform::Printer& SheetPrinter();
 
 // One print document of one page on `printer`: begins it, draws the page
 // with `drawPage(canvas, pageWidth)`, ends it. A printer that fails (the
 // document cannot begin, the file cannot be written completely) or a
 // failure while drawing is shown by the generic error report, and false is
-// returned. When the document went to a file of the print folder, a plain
-// message names the file.
+// returned. When the document went to a file in place of paper (a system
+// without printer), a plain message names the file.
 bool PrintDocument(platform::Printer& printer,
                    const std::function<void(platform::Canvas&, int pageWidth)>& drawPage);
 

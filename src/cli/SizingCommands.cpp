@@ -293,6 +293,15 @@ QJsonObject proposalJson(const SelectionResult& p)
     return o;
 }
 
+// A result that overflows 32 bits has no number to write: the request is
+// refused on the argument that drove it there, as the entry windows end
+// their handler on a float overflow.
+void checkFinite(const QString& key, float value, const QString& what)
+{
+    if (!std::isfinite(value))
+        throw RequestError(key, what + QStringLiteral(" is beyond the 32-bit float range"));
+}
+
 void checkStorable(const QString& key, const QString& text)
 {
     for (QChar c : text) {
@@ -422,6 +431,8 @@ QJsonObject RunSizing(const SizingRequest& r)
     }
     case SizingKind::Uniform: {
         const std::string notice = SelectUniformLoad(r.torque, r.speed, r.shaft, r.ratioIndex);
+        checkFinite(QStringLiteral("speed"), SharedState.MotorSpeed,
+                    QStringLiteral("the input-shaft speed"));
         out["main"] = proposalJson(SharedState.Main);
         out["alternative"] = proposalJson(SharedState.Alternative);
         out["motorSpeed"] = floatValue(SharedState.MotorSpeed);
@@ -441,6 +452,11 @@ QJsonObject RunSizing(const SizingRequest& r)
         }
         SharedState.CycleReferenceShaft = r.shaft == InputShaft ? 1 : 0;
         const LoadCycleOutcome outcome = SelectLoadCycle(n, r.ratioIndex);
+        const QString periods = QStringLiteral("periods");
+        checkFinite(periods, SharedState.MotorSpeed, QStringLiteral("the input-shaft speed"));
+        checkFinite(periods, outcome.equivalentSpeed, QStringLiteral("the equivalent speed"));
+        checkFinite(periods, outcome.equivalentTorque, QStringLiteral("the equivalent torque"));
+        checkFinite(periods, outcome.peakTorque, QStringLiteral("the peak torque"));
         out["outcome"] = outcome.noLoad ? QStringLiteral("noLoad") : QStringLiteral("sized");
         if (!outcome.noLoad) {
             out["main"] = proposalJson(SharedState.Main);

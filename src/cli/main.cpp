@@ -100,7 +100,10 @@ int main(int argc, char** argv)
     }
     if (kalvent::cli::IsSizingCommand(command))
         return runSizingCommand(arguments);
-    std::fprintf(stderr, "kalvent-cli: unknown command \"%s\"\n%s", command.toUtf8().constData(),
-                 kUsage);
+    // A refusal is one line on stderr; the usage is one --help away.
+    std::fprintf(stderr,
+                 "kalvent-cli: unknown command \"%s\"; use rating, uniform, cycle, batch, list, "
+                 "show or delete (kalvent-cli --help)\n",
+                 command.toUtf8().constData());
     return 2;
 }

@@ -11,7 +11,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
 
 namespace kalvent::platform {
 
@@ -32,17 +31,25 @@ void makePdf(QPrinter& printer)
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-// A new file in the documents folder for a PDF that stands in for paper.
+QString g_printFolder;
+
+// A new file in the print folder, named from the date and time only, for a
+// document that stands in for paper.
 QString freshPdfName()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    const QString stem = QStringLiteral("KALVENT-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString name = QDir(folder).filePath(stem + QStringLiteral(".pdf"));
+    if (g_printFolder.isEmpty())
+        throw PrinterError("No printer is installed, and no folder is set for printed documents.");
+    if (!QDir().mkpath(g_printFolder))
+        throw PrinterError(QStringLiteral("No printer is installed, and the folder %1 cannot be "
+                                          "created.")
+                               .arg(QDir::toNativeSeparators(g_printFolder))
+                               .toStdString());
+    const QDir folder(g_printFolder);
+    const QString stem =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    QString name = folder.filePath(stem + QStringLiteral(".pdf"));
     for (int n = 2; QFileInfo::exists(name); ++n)
-        name = QDir(folder).filePath(stem + QStringLiteral("-%1.pdf").arg(n));
+        name = folder.filePath(stem + QStringLiteral("_%1.pdf").arg(n));
     return name;
 }
 
@@ -52,7 +59,7 @@ QtPrinter::QtPrinter() : m_printer(makeQPrinter())
 {
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
         m_target = Target::PdfFile;
-        m_autoFileName = true;
+        m_standIn = true;
         makePdf(*m_printer);
     } else {
         m_target = Target::System;
@@ -79,7 +86,7 @@ void QtPrinter::beginDoc()
 {
     if (m_painter)
         throw PrinterError("Printing is already in progress");
-    if (m_autoFileName)
+    if (m_standIn)
         m_printer->setOutputFileName(freshPdfName());
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(m_printer.get())) {
@@ -131,6 +138,21 @@ Canvas& QtPrinter::canvas()
 QString QtPrinter::outputFileName() const
 {
     return m_printer->outputFileName();
+}
+
+QString QtPrinter::standInFile() const
+{
+    return m_standIn ? m_printer->outputFileName() : QString();
+}
+
+void setPrintFolder(const QString& folder)
+{
+    g_printFolder = folder;
+}
+
+QString printFolder()
+{
+    return g_printFolder;
 }
 
 RecordingPrinter::RecordingPrinter(int pixelsPerInch, int width, int height)

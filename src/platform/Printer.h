@@ -50,7 +50,20 @@ public:
 
     // The Qt printer behind it, for the print dialog; nullptr when none.
     virtual QPrinter* qprinter() { return nullptr; }
+
+    // The PDF file that the last document went to in place of paper, on a
+    // system without any printer; empty when it went to a printer or to a
+    // file that the caller named.
+    virtual QString standInFile() const { return {}; }
 };
+
+// Where the program's printer puts its documents on a system without any
+// printer: each document becomes <folder>/<date>_<time>.pdf, named from the
+// date and time it began and never from typed text. The program sets it at
+// start to the "Prints" folder beside its data file; while it is empty, such
+// a printer cannot begin a document.
+void setPrintFolder(const QString& folder);
+QString printFolder();
 
 // A printer on QPrinter at high resolution, A4 portrait.
 class QtPrinter : public Printer {
@@ -61,8 +74,7 @@ public:
     };
 
     // The system's default printer. When the system has no printer at all,
-    // each document goes to a new PDF file "KALVENT-<date>-<time>.pdf" in
-    // the user's documents folder (the home folder when there is none).
+    // each document goes to a new PDF file in printFolder() instead.
     QtPrinter();
     // A PDF file at `fileName`, rewritten by each document.
     explicit QtPrinter(const QString& fileName);
@@ -83,10 +95,11 @@ public:
     Target target() const { return m_target; }
     // The PDF file of the last document begun (PDF targets only).
     QString outputFileName() const;
+    QString standInFile() const override;
 
 private:
     Target m_target = Target::System;
-    bool m_autoFileName = false;
+    bool m_standIn = false; // no system printer: dated files in printFolder()
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<PainterCanvas> m_canvas;

@@ -27,6 +27,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -731,7 +732,10 @@ void TFichSAISIEVAR::EditVieExit()
     if (SharedState.CurrentApplication.life < kMinimumLife) {
         languageBox(tx("Vie minimum = 25000 heures.", "Minimum life = 25000 hours."), mtError,
                     mbOK);
+        // The field keeps the focus, and with it its help panel.
         EditVie->setFocus();
+        EditVieEnter();
+        return;
     }
     PnlVie->hide();
 }
@@ -1071,6 +1075,15 @@ void TFichSAISIEVAR::closeEvent(QCloseEvent* event)
 void TFichSAISIEVAR::reject()
 {
     close();
+}
+
+void TFichSAISIEVAR::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TFichSAISIEVAR::FichSAISIEVARActivate()

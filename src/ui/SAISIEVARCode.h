@@ -12,6 +12,7 @@ class QButtonGroup;
 class QCloseEvent;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -170,8 +171,11 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Escape and every other close request go through the close query.
+    // Every close request other than the close box goes through the close
+    // query as well.
     void reject() override;
+    // The window has no cancel button: Escape does not close it.
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -192,7 +192,9 @@ private slots:
     void fullDiskIsReported();
     void realPdf_data();
     void realPdf();
+    void noPrinterGoesToPrintFolder_data();
     void noPrinterGoesToPrintFolder();
+    void noPrinterWithoutFolderIsReported();
 
 private:
     RecordingPrinter m_printer{600, 4961, 7016};
@@ -817,8 +819,47 @@ void TestSheets::realPdf()
     }
 }
 
+namespace {
+
+// Runs print run `which` (0 uniform, 1 cycle, 2 efficiency, 3 cycle page)
+// on the program's own printer.
+void RunOnProgramPrinter(int which)
+{
+    const charts::CycleTable table = Table({{"2", "10", "10", "1000", "1000"}});
+    SetCycle(table);
+    charts::SetCurrentCycleTable(table);
+    switch (which) {
+    case 0:
+        charts::PrintUniformSheets();
+        break;
+    case 1:
+        charts::PrintCycleSheets(table);
+        break;
+    case 2:
+        charts::PrintEfficiencyPage(QStringLiteral("45"), QStringLiteral("10.33"), 0.2f, 0.001f);
+        break;
+    default:
+        charts::PrintCyclePage();
+        break;
+    }
+}
+
+} // namespace
+
+void TestSheets::noPrinterGoesToPrintFolder_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<int>("documents");
+    QTest::newRow("uniform sheets") << 0 << 2;
+    QTest::newRow("cycle sheets") << 1 << 3;
+    QTest::newRow("efficiency page") << 2 << 1;
+    QTest::newRow("cycle page") << 3 << 1;
+}
+
 void TestSheets::noPrinterGoesToPrintFolder()
 {
+    QFETCH(int, which);
+    QFETCH(int, documents);
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
         QSKIP("this system has a printer; the test would print on it");
     QTemporaryDir dir;
@@ -828,10 +869,10 @@ void TestSheets::noPrinterGoesToPrintFolder()
     platform::setCurrentPrinter(nullptr);
     SharedState.Reference = "../../evil";
     SetProposals("45", "35");
-    charts::PrintUniformSheets();
+    RunOnProgramPrinter(which);
 
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-    QCOMPARE(files.size(), 2);
+    QCOMPARE(files.size(), documents);
     // Named after the date and time only.
     const QRegularExpression dated(
         QStringLiteral("^\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d(_\\d+)?\\.pdf$"));
@@ -839,7 +880,7 @@ void TestSheets::noPrinterGoesToPrintFolder()
         QVERIFY2(dated.match(file).hasMatch(), qPrintable(file));
     // One plain message per document, naming its file.
     const auto& boxes = platform::recordedBoxes();
-    QCOMPARE(int(boxes.size()), 2);
+    QCOMPARE(int(boxes.size()), documents);
     for (const auto& box : boxes) {
         QCOMPARE(box.box, platform::Box::Plain);
         bool named = false;
@@ -847,6 +888,21 @@ void TestSheets::noPrinterGoesToPrintFolder()
             named = named || box.text.contains(file);
         QVERIFY2(named, qPrintable(box.text));
     }
+}
+
+void TestSheets::noPrinterWithoutFolderIsReported()
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        QSKIP("this system has a printer; the test would print on it");
+    // No folder for the documents: the run fails at its first document and
+    // says so; nothing is announced as written.
+    charts::SetPrintFolder(QString());
+    platform::setCurrentPrinter(nullptr);
+    SetProposals("45", "35");
+    charts::PrintUniformSheets();
+    const auto& boxes = platform::recordedBoxes();
+    QCOMPARE(int(boxes.size()), 1);
+    QCOMPARE(boxes.front().box, platform::Box::ErrorReport);
 }
 
 QTEST_MAIN(TestSheets)

@@ -306,6 +306,25 @@ void TestCliSizing::refusals_data()
     QTest::newRow("unknown option")
         << uniform + QStringList{"--torque", "5", "--colour", "red"} << "colour";
     QTest::newRow("stray argument") << uniform + QStringList{"--torque", "5", "extra"} << "extra";
+    QTest::newRow("input-shaft speed beyond 32 bits")
+        << QStringList{"uniform", "--torque", "5",       "--speed", "3e38",
+                       "--shaft", "output",   "--ratio", "8"}
+        << "--speed";
+    QTest::newRow("equivalent torque beyond 32 bits: a nearly still reference piece")
+        << QStringList{"cycle",
+                       "--shaft",
+                       "input",
+                       "--ratio",
+                       "0",
+                       "--period",
+                       "1,100,100,1e-45,1e-45",
+                       "--period",
+                       "1,10,10,1000,1000"}
+        << "--period";
+    QTest::newRow("equivalent torque not a number: endless cycle time")
+        << cycle + QStringList{"--period", "3e38,1,1,1,1", "--period", "3e38,1,1,1,1"}
+        << "--period";
+    QTest::newRow("unknown command") << QStringList{"spin", "--torque", "5"} << "spin";
 }
 
 void TestCliSizing::refusals()

@@ -510,6 +510,63 @@ private slots:
         });
     }
 
+    void leavingLife_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("life");
+        QTest::addColumn<QList<Box>>("boxes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("24999 French") << int(French) << "24999" << QList<Box>{Box::Standard}
+                                      << QStringLiteral("Vie minimum = 25000 heures.");
+        QTest::newRow("24999 English") << int(English) << "24999" << QList<Box>{Box::English}
+                                       << QStringLiteral("Minimum life = 25000 hours.");
+        QTest::newRow("25000") << int(French) << "25000" << QList<Box>{} << QString();
+    }
+
+    // Leaving the life field below the minimum is refused: the message, and
+    // the field keeps the focus together with its help panel.
+    void leavingLife()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, life);
+        QFETCH(QList<Box>, boxes);
+        QFETCH(QString, text);
+        SharedState.CurrentLanguage = static_cast<std::uint8_t>(language);
+        Open([&](TFichSAISIEVAR& w) {
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QTest::mouseClick(w.EditVie, Qt::LeftButton);
+            QVERIFY(w.PnlVie->isVisible());
+            TypeInto(w.EditVie, life);
+            QVERIFY(platform::recordedBoxes().empty());
+            QTest::mouseClick(w.EditSecteur, Qt::LeftButton);
+            QCOMPARE(BoxKinds(), boxes);
+            const bool refused = !boxes.isEmpty();
+            if (refused) {
+                QCOMPARE(BoxTexts(), QStringList{text});
+                QCOMPARE(platform::recordedBoxes().front().kind, int(mtError));
+            }
+            QCOMPARE(QApplication::focusWidget() == w.EditVie, refused);
+            QCOMPARE(w.PnlVie->isVisible(), refused);
+            QCOMPARE(w.PnlSect->isVisible(), !refused);
+        });
+    }
+
+    // Without a cancel button, Escape leaves the window up, changed or not.
+    void escapeDoesNotClose()
+    {
+        Open([](TFichSAISIEVAR& w) {
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QTest::keyClick(&w, Qt::Key_Escape);
+            QVERIFY(w.isVisible());
+            Choose(w, 0, 3, 2);
+            QTest::keyClick(&w, Qt::Key_Escape);
+            QVERIFY(w.isVisible());
+            QVERIFY(platform::recordedBoxes().empty());
+        });
+    }
+
     void okShowsBothProposals_data()
     {
         QTest::addColumn<int>("language");
