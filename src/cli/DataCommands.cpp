@@ -5,10 +5,12 @@
 #include "storage/DataFile.h"
 #include "storage/Windows1252.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -26,9 +28,28 @@ struct BadArguments {
     std::string text;
 };
 
-void Print(const std::string& text)
+void PrintError(const std::string& text);
+
+// Writes the result and makes sure it left the process: a listing that
+// went nowhere (a full disk) is a failure, not a success.
+// Returns 0 or the errno of the failure.
+int Print(const std::string& text)
 {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (written && std::fflush(stdout) == 0)
+        return 0;
+    return errno != 0 ? errno : EIO;
+}
+
+// The result of list and show: when it cannot be written, the command failed.
+int PrintResult(const std::string& text)
+{
+    if (const int err = Print(text)) {
+        PrintError(std::string("standard output: cannot write: ") + std::strerror(err));
+        return kExitInputOutput;
+    }
+    return 0;
 }
 
 void PrintError(const std::string& text)
@@ -107,7 +128,10 @@ Options Parse(const QStringList& arguments)
             return arguments[++i];
         };
         if (a == QLatin1String("--data-dir")) {
+            // An empty name would put the data file and its lock in "/".
             options.dataDir = value();
+            if (options.dataDir->isEmpty())
+                throw BadArguments{"--data-dir needs a directory"};
         } else if (a == QLatin1String("--by") && command == QLatin1String("list")) {
             const QString by = value();
             if (by == QLatin1String("reference"))
@@ -141,8 +165,7 @@ int List(const Options& options)
                ", \"position\": " + std::to_string(e.position) + "}";
     }
     out += n == 0 ? "]\n" : "\n]\n";
-    Print(out);
-    return 0;
+    return PrintResult(out);
 }
 
 int Show(const Options& options)
@@ -165,8 +188,7 @@ int Show(const Options& options)
     out += "  \"speedStart\": " + JsonFloats(r.speedStart) + ",\n";
     out += "  \"speedEnd\": " + JsonFloats(r.speedEnd) + ",\n";
     out += std::string("  \"kind\": ") + (uniform ? "\"uniform\"" : "\"cycle\"") + "\n}\n";
-    Print(out);
-    return 0;
+    return PrintResult(out);
 }
 
 int Delete(const Options& options)
@@ -179,7 +201,11 @@ int Delete(const Options& options)
         PrintError("Not deleted: " + storage::LastDeletionFailure());
         return kExitInputOutput;
     }
-    Print("{\"deleted\": " + std::to_string(*options.record) + "}\n");
+    // The record is gone whatever happens to this line: a failure here
+    // must not make a script delete again, which would take the next one.
+    if (const int err = Print("{\"deleted\": " + std::to_string(*options.record) + "}\n"))
+        PrintError("record " + std::to_string(*options.record) +
+                   " deleted; standard output: cannot write: " + std::strerror(err));
     return 0;
 }
 

@@ -315,9 +315,9 @@ mode_t ModeOf(int fd)
 // same flock and so excludes us too.
 //
 // The holder removes the lock file before it lets go; a waiter that then
-// gets the lock of a removed file tries again on the new one. A reader in
-// a directory that nobody can write into goes ahead without the lock:
-// nothing can change the file there.
+// gets the lock of a removed file tries again on the new one. A reader
+// that cannot make the lock file (a read-only directory, no inode left)
+// goes ahead without the lock: no writer can take it there either.
 class DataLock {
 public:
     enum Use { Reading, Writing };
@@ -332,10 +332,13 @@ public:
             FileDescriptor fd(OpenFile(path, O_RDWR | O_CREAT));
             if (!fd.valid()) {
                 const int err = errno;
-                if (use == Reading &&
-                    (err == EROFS || err == EACCES || err == EPERM || err == ENOENT))
+                // No lock file can be made (read-only, no directory, no
+                // inode left): no writer can hold the lock either, since
+                // a holder keeps its lock file until it lets go.
+                if (use == Reading && (err == EROFS || err == EACCES || err == EPERM ||
+                                       err == ENOENT || err == ENOSPC || err == EDQUOT))
                     return;
-                Fail(path, Text("verrouillage impossible", "cannot lock"), err);
+                FailLock(path, err);
             }
             if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
                 struct stat held {};
@@ -352,7 +355,7 @@ public:
                 }
                 // The file was removed by its last holder: try the new one.
             } else if (errno != EWOULDBLOCK && errno != EINTR) {
-                Fail(path, Text("verrouillage impossible", "cannot lock"), errno);
+                FailLock(path, errno);
             }
             if (std::chrono::steady_clock::now() >= deadline)
                 throw StorageError(
@@ -372,6 +375,14 @@ public:
     }
 
 private:
+    // Names the data file, which is what the user knows, and the lock file
+    // that could not be taken.
+    [[noreturn]] static void FailLock(const QString& lockPath, int error)
+    {
+        Fail(DataFilePath(),
+             Text("verrouillage impossible (", "cannot lock (") + Native(lockPath) + ")", error);
+    }
+
     FileDescriptor m_fd;
     QByteArray m_name;
 };
@@ -884,7 +895,10 @@ bool DeleteApplication()
         lock.emplace(DataLock::Writing);
         Fault(FaultPoint::LockTaken);
         const QString path = DataFilePath();
-        FileDescriptor fd = OpenExisting(path, O_RDONLY);
+        // Opened for writing although only read: a data file that may not
+        // be written (read-only, immutable) is refused as a save refuses
+        // it, rather than replaced behind its back by the rename.
+        FileDescriptor fd = OpenExisting(path, O_RDWR);
         file = ReadWholeRecords(fd.get(), path);
         mode = ModeOf(fd.get());
         fd.close();

@@ -115,12 +115,15 @@ private slots:
     void savedRecordIsByteExact_data();
     void savedRecordIsByteExact();
     void deleteFirstOfThree();
+    void resultCannotBeWritten_data();
+    void resultCannotBeWritten();
 
     void injectedFault_data();
     void injectedFault();
     void diskFull_data();
     void diskFull();
     void readOnlyDirectory();
+    void noInodeLeft();
     void busy();
     void concurrentSaveAndDelete();
 
@@ -296,6 +299,8 @@ void TestCliData::badArguments_data()
     QTest::newRow("list, bad order")
         << QStringList{"list", "--by", "date"} << 2 << QByteArray("--by");
     QTest::newRow("unknown option") << QStringList{"list", "--fast"} << 2 << QByteArray("--fast");
+    QTest::newRow("empty data directory")
+        << QStringList{"list", "--data-dir", ""} << 2 << QByteArray("--data-dir");
 }
 
 void TestCliData::badArguments()
@@ -398,6 +403,36 @@ void TestCliData::deleteFirstOfThree()
     QVERIFY2(r.exitCode == 0, r.err);
     QCOMPARE(Read(dataFile()), before.mid(356));
     QCOMPARE(leftovers(), QStringList{"KALVENT.Dat"});
+}
+
+void TestCliData::resultCannotBeWritten_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("recordsAfter");
+    QTest::newRow("list") << QStringList{"list"} << 3 << 3;
+    QTest::newRow("show") << QStringList{"show", "--record", "1"} << 3 << 3;
+    // The deletion is done: exit 0, so that no script deletes again.
+    QTest::newRow("delete") << QStringList{"delete", "--record", "1"} << 0 << 2;
+}
+
+void TestCliData::resultCannotBeWritten()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(int, recordsAfter);
+    if (!QFile::exists("/dev/full"))
+        QSKIP("no /dev/full here");
+    Write(dataFile(), Numbered(3));
+    QProcess p;
+    p.setStandardOutputFile("/dev/full");
+    p.start(kProgram, arguments << "--data-dir" << m_dir->path());
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    const QByteArray err = p.readAllStandardError();
+    QCOMPARE(p.exitCode(), exitCode);
+    QVERIFY2(err.contains("standard output") && err.contains("No space left on device"), err);
+    QCOMPARE(Read(dataFile()).size(), recordsAfter * 356);
 }
 
 void TestCliData::injectedFault_data()
@@ -523,6 +558,47 @@ void TestCliData::readOnlyDirectory()
     QCOMPARE(QJsonDocument::fromJson(Read(out + "/list.out")).array().size(), 3);
     QCOMPARE(Read(dir + "/KALVENT.Dat"), before);
     QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"KALVENT.Dat"});
+}
+
+void TestCliData::noInodeLeft()
+{
+    if (!Permitted("unshare", {"-rm", "true"}))
+        QSKIP("unshare -rm is not permitted here");
+    // A tmpfs of two inodes: its root and the data file. No lock file can
+    // be made, so nothing can be written, but the applications can still
+    // be listed and shown.
+    const QString seed = m_dir->path() + "/seed.Dat";
+    const QString mount = m_dir->path() + "/disk";
+    QVERIFY(QDir().mkpath(mount));
+    const QByteArray before = Numbered(3);
+    Write(seed, before);
+    const QString script = QStringLiteral(
+        "set -u; mount -t tmpfs -o size=64k,nr_inodes=2 tmpfs \"$1\" || exit 99; "
+        "cp \"$2\" \"$1/KALVENT.Dat\"; "
+        "\"$3\" list --data-dir \"$1\" >\"$4/list.out\"; echo $? > \"$4/list.rc\"; "
+        "\"$3\" show --record 2 --data-dir \"$1\" >\"$4/show.out\"; echo $? > \"$4/show.rc\"; "
+        "\"$3\" delete --record 0 --data-dir \"$1\" 2>\"$4/delete.err\"; "
+        "echo $? > \"$4/delete.rc\"; "
+        "\"$3\" uniform --torque 20 --speed 1500 --shaft input --ratio 3 --save --reference R "
+        "--customer C --data-dir \"$1\" >/dev/null 2>\"$4/save.err\"; echo $? > \"$4/save.rc\"; "
+        "cp \"$1/KALVENT.Dat\" \"$4/after\"; ls -A \"$1\" > \"$4/left\"");
+    const QString out = m_dir->path();
+    const Result r = Run("unshare", {"-rm", "sh", "-c", script, "sh", mount, seed, kProgram, out});
+    if (r.exitCode == 99)
+        QSKIP("tmpfs cannot be mounted here");
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(Read(out + "/list.rc").trimmed(), QByteArray("0"));
+    QCOMPARE(QJsonDocument::fromJson(Read(out + "/list.out")).array().size(), 3);
+    QCOMPARE(Read(out + "/show.rc").trimmed(), QByteArray("0"));
+    QCOMPARE(QJsonDocument::fromJson(Read(out + "/show.out")).object()["reference"].toString(),
+             QStringLiteral("REF-2"));
+    for (const char* op : {"delete", "save"}) {
+        const QByteArray err = Read(out + "/" + op + ".err");
+        QCOMPARE(Read(out + "/" + op + ".rc").trimmed(), QByteArray("3"));
+        QVERIFY2(err.contains("KALVENT.Dat") && err.contains("No space left on device"), err);
+    }
+    QVERIFY(Read(out + "/after") == before);
+    QCOMPARE(Read(out + "/left").trimmed(), QByteArray("KALVENT.Dat"));
 }
 
 void TestCliData::busy()
