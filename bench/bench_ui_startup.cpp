@@ -79,5 +79,6 @@ int main(int argc, char** argv)
     g_self = QCoreApplication::applicationFilePath();
     QTemporaryDir dataHome;
     g_dataHome = dataHome.path();
-    return kalvent::bench::runWithRatios(argc, argv, {{"BM_StartForm/real_time", "BM_BareWindow/real_time"}});
+    return kalvent::bench::runWithRatios(argc, argv,
+                                         {{"BM_StartForm/real_time", "BM_BareWindow/real_time"}});
 }
