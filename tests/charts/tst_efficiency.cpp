@@ -507,7 +507,7 @@ void TestEfficiency::printGeometry()
     const CanvasCall* bottom = canvas.findText(speedTitle);
     QVERIFY(bottom);
     QCOMPARE(bottom->to, QPoint(3500, 4100 - 67));
-    // Font as written; the pen is the caller's.
+    // The chart sets its own font; the pen is the caller's.
     QCOMPARE(top->font.size, 8);
     QCOMPARE(top->font.height, -67);
     QCOMPARE(top->font.face, QStringLiteral("Ms sans Serif"));

@@ -255,7 +255,7 @@ private slots:
         QCOMPARE(s.message, text);
     }
 
-    // The figures as written for a one-line message with OK alone.
+    // The dialog's layout for a one-line message with OK alone.
     void englishOneLineFigures()
     {
         Shown s;
