@@ -129,32 +129,14 @@ void DrawCycleSheet(Canvas& canvas, int pageWidth, const CycleTable& table, floa
 
 void PrintCycleSheets(platform::Printer& printer, const CycleTable& table)
 {
-    // One pair of scales for the whole run, taken before its first document.
+    // The scales of the printer's page, taken before its first document.
     const PageScales scales = ScalesOfPage(printer);
     if (!PrintDocument(printer, [&](Canvas& canvas, int pageWidth) {
             DrawCycleSheet(canvas, pageWidth, table, scales.sx, scales.sy);
         }))
         return;
 
-    std::vector<std::pair<ProposalKind, QString>> sheets;
-    if (SharedState.Main.found) {
-        sheets.emplace_back(ProposalKind::Main, QStringLiteral("2"));
-        if (SharedState.Alternative.found)
-            sheets.emplace_back(ProposalKind::Alternative, QStringLiteral("3"));
-    } else if (SharedState.Alternative.found) {
-        sheets.emplace_back(ProposalKind::Alternative, QStringLiteral("2"));
-    }
-    for (const auto& sheet : sheets) {
-        // Named copies: lambdas may not capture structured bindings in every
-        // compiler we build with.
-        const ProposalKind kind = sheet.first;
-        const QString& number = sheet.second;
-        const ProposalTexts texts = TextsOf(kind);
-        if (!PrintDocument(printer, [&](Canvas& canvas, int pageWidth) {
-                DrawProposalSheet(canvas, pageWidth, kind, number, texts, scales.sx, scales.sy);
-            }))
-            return;
-    }
+    PrintProposalSheets(printer, QStringLiteral("2"), QStringLiteral("3"));
 }
 
 void PrintCycleSheets(const CycleTable& table)

@@ -152,15 +152,15 @@ void PrintUniformSheet(ProposalKind kind, const QString& numberText, const QStri
                       {sizeText, exactRatioText, efficiencyText, lifeText}, scales.sx, scales.sy);
 }
 
-void PrintUniformSheets(platform::Printer& printer)
+bool PrintProposalSheets(platform::Printer& printer, const QString& first, const QString& second)
 {
     std::vector<std::pair<ProposalKind, QString>> sheets;
     if (SharedState.Main.found) {
-        sheets.emplace_back(ProposalKind::Main, QStringLiteral("N° 1"));
+        sheets.emplace_back(ProposalKind::Main, first);
         if (SharedState.Alternative.found)
-            sheets.emplace_back(ProposalKind::Alternative, QStringLiteral("N° 2"));
+            sheets.emplace_back(ProposalKind::Alternative, second);
     } else if (SharedState.Alternative.found) {
-        sheets.emplace_back(ProposalKind::Alternative, QStringLiteral("N° 1"));
+        sheets.emplace_back(ProposalKind::Alternative, first);
     }
     for (const auto& sheet : sheets) {
         // Named copies: lambdas may not capture structured bindings in every
@@ -173,8 +173,14 @@ void PrintUniformSheets(platform::Printer& printer)
             DrawProposalSheet(canvas, pageWidth, kind, number, texts, scales.sx, scales.sy);
         });
         if (!printed)
-            return;
+            return false;
     }
+    return true;
+}
+
+void PrintUniformSheets(platform::Printer& printer)
+{
+    PrintProposalSheets(printer, QStringLiteral("N° 1"), QStringLiteral("N° 2"));
 }
 
 void PrintUniformSheets()
