@@ -1,6 +1,7 @@
 // kalvent-cli list, show and delete, and the data file they share with the
 // saves of uniform/cycle, driven from outside as a script would.
 #include "core/ApplicationRecord.h"
+#include "support/Records.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +18,7 @@
 #include <optional>
 
 using namespace kalvent;
+using namespace kalvent::testing;
 
 namespace {
 
@@ -41,40 +43,6 @@ Result Run(const QString& program, const QStringList& arguments)
         p.kill();
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
             p.readAllStandardError()};
-}
-
-ApplicationRecord MakeRecord(std::string_view reference, std::string_view customer,
-                             float torque = 10.0f)
-{
-    ApplicationRecord r;
-    r.reference.assign(reference);
-    r.customer.assign(customer);
-    r.referenceShaft = 1;
-    r.periodCount = 1;
-    r.ratioIndex = 3;
-    r.duration[0] = 1.0f;
-    r.torqueStart[0] = torque;
-    r.torqueEnd[0] = torque;
-    r.speedStart[0] = 1500.0f;
-    r.speedEnd[0] = 1500.0f;
-    r.sector = 360;
-    r.life = 25000;
-    return r;
-}
-
-QByteArray Bytes(const ApplicationRecord& r)
-{
-    const RecordBytes b = EncodeRecord(r);
-    return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
-}
-
-QByteArray Numbered(int count, int first = 0)
-{
-    QByteArray file;
-    for (int i = first; i < first + count; ++i)
-        file += Bytes(MakeRecord("REF-" + std::to_string(i), "Client " + std::to_string(i),
-                                 static_cast<float>(i)));
-    return file;
 }
 
 void Write(const QString& path, const QByteArray& bytes)

@@ -1,5 +1,6 @@
 #include "core/SharedState.h"
 #include "storage/DataFile.h"
+#include "support/Records.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,45 +20,12 @@
 #include <unistd.h>
 
 using namespace kalvent;
+using namespace kalvent::testing;
 using namespace kalvent::storage;
 
 Q_DECLARE_METATYPE(kalvent::storage::FaultPoint)
 
 namespace {
-
-ApplicationRecord MakeRecord(std::string_view reference, std::string_view customer,
-                             float torque = 10.0f)
-{
-    ApplicationRecord r;
-    r.reference.assign(reference);
-    r.customer.assign(customer);
-    r.referenceShaft = 1;
-    r.periodCount = 1;
-    r.ratioIndex = 3;
-    r.duration[0] = 1.0f;
-    r.torqueStart[0] = torque;
-    r.torqueEnd[0] = torque;
-    r.speedStart[0] = 1500.0f;
-    r.speedEnd[0] = 1500.0f;
-    r.sector = 360;
-    r.life = 25000;
-    return r;
-}
-
-QByteArray Bytes(const ApplicationRecord& r)
-{
-    const RecordBytes b = EncodeRecord(r);
-    return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
-}
-
-QByteArray Numbered(int count)
-{
-    QByteArray file;
-    for (int i = 0; i < count; ++i)
-        file += Bytes(MakeRecord("REF-" + std::to_string(i), "Client " + std::to_string(i),
-                                 static_cast<float>(i)));
-    return file;
-}
 
 QByteArray RecordOf(const QByteArray& file, int k)
 {
