@@ -3,19 +3,11 @@
 #include "charts/Printouts.h"
 #include "core/Numbers.h"
 #include "core/SharedState.h"
-#include "platform/Fonts.h"
 #include "platform/Modal.h"
-#include "platform/PainterCanvas.h"
 #include "platform/Pictures.h"
 #include "platform/Printer.h"
 
 #include <QAction>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QPixmap>
-#include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -78,27 +70,55 @@ QString lowerEnd(float maximum)
     return maximum > 0 ? QStringLiteral("-") + FormatAxisValue(maximum) : QStringLiteral("0");
 }
 
-void segment(platform::Canvas& canvas, int x1, int y1, int x2, int y2)
-{
-    canvas.moveTo(x1, y1);
-    canvas.lineTo(x2, y2);
-}
-
 // One graph of a period: the segment from the initial to the final value,
 // then the dotted verticals from the zero line (none at the time origin).
 template <typename Level>
 void periodGraph(platform::Canvas& canvas, int xStart, int xEnd, int xOrigin, int zeroY,
                  float initial, float final, Level level)
 {
-    segment(canvas, xStart, level(initial), xEnd, level(final));
+    DrawSegment(canvas, xStart, level(initial), xEnd, level(final));
     platform::Pen pen = canvas.pen();
     pen.style = platform::PenStyle::Dot;
     canvas.setPen(pen);
     if (xStart != xOrigin)
-        segment(canvas, xStart, zeroY, xStart, level(initial));
-    segment(canvas, xEnd, zeroY, xEnd, level(final));
+        DrawSegment(canvas, xStart, zeroY, xStart, level(initial));
+    DrawSegment(canvas, xEnd, zeroY, xEnd, level(final));
     pen.style = platform::PenStyle::Solid;
     canvas.setPen(pen);
+}
+
+// Where the time axis marks each period's end: a tick from tickFrom to
+// tickTo, and the elapsed time with its top at labelTop, labelShift to the
+// left of the tick.
+struct TimeMarks {
+    int tickFrom = 0;
+    int tickTo = 0;
+    int labelTop = 0;
+    int labelShift = 0;
+};
+
+// Every period of the cycle, one after the other from xOrigin: its end
+// mark on the time axis, then its torque and its speed graph, each from
+// its own zero line level(0).
+template <typename TorqueLevel, typename SpeedLevel>
+void periodGraphs(platform::Canvas& canvas, int count, int xOrigin, float timeScale,
+                  const TimeMarks& marks, TorqueLevel torqueLevel, SpeedLevel speedLevel)
+{
+    const ApplicationRecord& cycle = SharedState.CurrentApplication;
+    int xStart = xOrigin;
+    float elapsed = 0;
+    for (int j = 0; j < count; ++j) {
+        const int xEnd =
+            xStart + RoundToInt(std::fabs(static_cast<double>(cycle.duration[j])) * timeScale);
+        DrawSegment(canvas, xEnd, marks.tickFrom, xEnd, marks.tickTo);
+        elapsed += std::fabs(cycle.duration[j]);
+        canvas.textOut(xEnd - marks.labelShift, marks.labelTop, FormatAxisValue(elapsed));
+        periodGraph(canvas, xStart, xEnd, xOrigin, torqueLevel(0), cycle.torqueStart[j],
+                    cycle.torqueEnd[j], torqueLevel);
+        periodGraph(canvas, xStart, xEnd, xOrigin, speedLevel(0), cycle.speedStart[j],
+                    cycle.speedEnd[j], speedLevel);
+        xStart = xEnd;
+    }
 }
 
 struct Titles {
@@ -116,31 +136,23 @@ Titles titles()
 
 void PaintCycleDiagram(platform::Canvas& canvas, const QColor& background)
 {
-    const ApplicationRecord& cycle = SharedState.CurrentApplication;
     const CycleExtent e = measureCycle();
 
-    platform::Font font;
-    font.face = QStringLiteral("MS Sans Serif");
-    font.height = -11;
-    font.size = platform::FontSizeForHeight(font.height, canvas.pixelsPerInch());
-    font.color = Qt::black;
-    canvas.setFont(font);
-    canvas.setBrushColor(background);
-    canvas.setPen(platform::Pen{Qt::black, 1, platform::PenStyle::Solid});
+    BeginScreenChart(canvas, background, Qt::black);
 
     constexpr int xOrigin = 30;
     constexpr int torqueZero = 287;
     constexpr int speedZero = 102;
 
     // Frame.
-    segment(canvas, 30, 370, 30, 204);
-    segment(canvas, 30, 185, 30, 19);
-    segment(canvas, 30, 396, 490, 396);
-    segment(canvas, 30, torqueZero, 490, torqueZero);
-    segment(canvas, 30, speedZero, 490, speedZero);
+    DrawSegment(canvas, 30, 370, 30, 204);
+    DrawSegment(canvas, 30, 185, 30, 19);
+    DrawSegment(canvas, 30, 396, 490, 396);
+    DrawSegment(canvas, 30, torqueZero, 490, torqueZero);
+    DrawSegment(canvas, 30, speedZero, 490, speedZero);
     for (int y : {370, 349, 329, 308, 266, 245, 225, 204, 185, 165, 143, 123, 81, 60, 40, 19})
-        segment(canvas, 30, y, 36, y);
-    segment(canvas, xOrigin, 396, xOrigin, 390);
+        DrawSegment(canvas, 30, y, 36, y);
+    DrawSegment(canvas, xOrigin, 396, xOrigin, 390);
 
     // Titles and labels.
     const Titles t = titles();
@@ -165,25 +177,12 @@ void PaintCycleDiagram(platform::Canvas& canvas, const QColor& background)
         return speedZero - RoundToInt(static_cast<double>(v) * speedScale);
     };
 
-    int xStart = xOrigin;
-    float elapsed = 0;
-    for (int j = 0; j < e.count; ++j) {
-        const int xEnd =
-            xStart + RoundToInt(std::fabs(static_cast<double>(cycle.duration[j])) * timeScale);
-        segment(canvas, xEnd, 396, xEnd, 390);
-        elapsed += std::fabs(cycle.duration[j]);
-        canvas.textOut(xEnd - 5, 399, FormatAxisValue(elapsed));
-        periodGraph(canvas, xStart, xEnd, xOrigin, torqueZero, cycle.torqueStart[j],
-                    cycle.torqueEnd[j], torqueLevel);
-        periodGraph(canvas, xStart, xEnd, xOrigin, speedZero, cycle.speedStart[j],
-                    cycle.speedEnd[j], speedLevel);
-        xStart = xEnd;
-    }
+    periodGraphs(canvas, e.count, xOrigin, timeScale, TimeMarks{396, 390, 399, 5}, torqueLevel,
+                 speedLevel);
 }
 
 void DrawCycleDiagram(platform::Canvas& canvas, int x0, int y0, float sx, float sy)
 {
-    const ApplicationRecord& cycle = SharedState.CurrentApplication;
     const CycleExtent e = measureCycle();
 
     canvas.setFontSize(8);
@@ -196,7 +195,7 @@ void DrawCycleDiagram(platform::Canvas& canvas, int x0, int y0, float sx, float 
     auto X = [&](double design) { return RoundToInt((x0 + design) * sx); };
     auto Y = [&](double design) { return RoundToInt((0.78 * design + y0) * sy); };
     auto line = [&](double xa, double ya, double xb, double yb) {
-        segment(canvas, X(xa), Y(ya), X(xb), Y(yb));
+        DrawSegment(canvas, X(xa), Y(ya), X(xb), Y(yb));
     };
     // Texts stand on their bottom edge.
     auto text = [&](double xd, double yd, const QString& s) {
@@ -239,25 +238,8 @@ void DrawCycleDiagram(platform::Canvas& canvas, int x0, int y0, float sx, float 
         return RoundToInt((0.78 * 41.9 + y0) * sy - 0.78 * v * speedScale);
     };
 
-    const int xOrigin = X(14.1);
-    const int tickTop = Y(156.3);
-    const int tickBottom = Y(158.8);
-    const int labelTop = Y(162.9) - h;
-    const int labelShift = RoundToInt(1.5 * sx);
-    int xStart = xOrigin;
-    float elapsed = 0;
-    for (int j = 0; j < e.count; ++j) {
-        const int xEnd =
-            xStart + RoundToInt(std::fabs(static_cast<double>(cycle.duration[j])) * timeScale);
-        segment(canvas, xEnd, tickTop, xEnd, tickBottom);
-        elapsed += std::fabs(cycle.duration[j]);
-        canvas.textOut(xEnd - labelShift, labelTop, FormatAxisValue(elapsed));
-        periodGraph(canvas, xStart, xEnd, xOrigin, torqueLevel(0), cycle.torqueStart[j],
-                    cycle.torqueEnd[j], torqueLevel);
-        periodGraph(canvas, xStart, xEnd, xOrigin, speedLevel(0), cycle.speedStart[j],
-                    cycle.speedEnd[j], speedLevel);
-        xStart = xEnd;
-    }
+    const TimeMarks marks{Y(156.3), Y(158.8), Y(162.9) - h, RoundToInt(1.5 * sx)};
+    periodGraphs(canvas, e.count, X(14.1), timeScale, marks, torqueLevel, speedLevel);
 }
 
 void DrawCycleDiagram(int x0, int y0, float sx, float sy)
@@ -265,73 +247,17 @@ void DrawCycleDiagram(int x0, int y0, float sx, float sy)
     DrawCycleDiagram(platform::currentPrinter().canvas(), x0, y0, sx, sy);
 }
 
-namespace {
-
-// The paint box: every paint event draws the whole diagram over the
-// window colour.
-class CyclePaintBox : public QWidget {
-public:
-    CyclePaintBox(TCycle* owner, QWidget* parent) : QWidget(parent), m_owner(owner) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), palette().color(QPalette::Window));
-        platform::PainterCanvas canvas(painter);
-        m_owner->CyclePaint(canvas);
-    }
-
-private:
-    TCycle* m_owner;
-};
-
-QString pick(const char* french, const char* english)
+TCycle::TCycle(QWidget* parent)
+    : ChartWindow(parent, "Cycle", {"MFichier", "MFermer", "MImprim"}, QSize(533, 453))
 {
-    return QString::fromUtf8(SharedState.CurrentLanguage == French ? french : english);
-}
-
-} // namespace
-
-TCycle::TCycle(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Cycle"));
-    platform::Font windowFont;
-    windowFont.face = QStringLiteral("MS Sans Serif");
-    windowFont.height = -11;
-    setFont(platform::ToQFont(windowFont, 96));
-
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    MFichier = MainMenu1->addMenu(QString());
-    MFichier->setObjectName(QStringLiteral("MFichier"));
-    MFermer = MFichier->addAction(QString());
-    MFermer->setObjectName(QStringLiteral("MFermer"));
-    MFichier->addSeparator();
-    MImprim = MFichier->addAction(QString());
-    MImprim->setObjectName(QStringLiteral("MImprim"));
-    // Measured with a caption in place: an empty bar has no height.
-    MFichier->setTitle(QStringLiteral("&Fichier"));
-    const int menuHeight = MainMenu1->sizeHint().height();
-    MainMenu1->setGeometry(0, 0, 533, menuHeight);
-
-    Client = new QWidget(this);
-    Client->setGeometry(0, menuHeight, 533, 453);
-    setFixedSize(533, 453 + menuHeight);
+    MFichier = fileMenu().menu;
+    MFermer = fileMenu().close;
+    MImprim = fileMenu().print;
 
     ImageList1 = {platform::PrinterIcon(false)};
-    ToolBar1 = new QToolBar(Client);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setGeometry(0, 0, 533, 29);
-    ToolBar1->setIconSize(QSize(16, 16));
-    TBImprim = new QToolButton(ToolBar1);
-    TBImprim->setObjectName(QStringLiteral("TBImprim"));
-    TBImprim->setIcon(QIcon(QPixmap::fromImage(ImageList1.at(0))));
-    ToolBar1->addWidget(TBImprim);
+    showPrintImage(0);
 
-    PB = new CyclePaintBox(this, Client);
-    PB->setObjectName(QStringLiteral("PB"));
-    PB->setGeometry(16, 32, 510, 417);
+    makePaintBox(QRect(16, 32, 510, 417), [this](platform::Canvas& canvas) { CyclePaint(canvas); });
 
     connect(MFermer, &QAction::triggered, this, &TCycle::MFermerClick);
     connect(MImprim, &QAction::triggered, this, &TCycle::MImprimClick);
@@ -353,10 +279,8 @@ void TCycle::PaintCycleDiagram()
 
 void TCycle::CycleActivate()
 {
-    MFichier->setTitle(pick("&Fichier", "&File"));
-    MFermer->setText(pick("&Fermer", "&Close"));
-    MImprim->setText(pick("Imprimer", "Print"));
-    TBImprim->setToolTip(pick("Imprimer", "Print"));
+    setFileMenuTexts({"Imprimer", "Print"});
+    TBImprim->setToolTip(InLanguage({"Imprimer", "Print"}));
 }
 
 void TCycle::MImprimClick()
@@ -379,7 +303,7 @@ void TCycle::MFermerClick()
 
 QString CycleWindowCaption()
 {
-    return pick("Diagramme du cycle", "Cycle diagram");
+    return InLanguage({"Diagramme du cycle", "Cycle diagram"});
 }
 
 int OpenCycleWindow(TCycle& window)

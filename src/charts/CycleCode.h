@@ -1,16 +1,12 @@
 #pragma once
 
+#include "charts/ChartWindow.h"
 #include "platform/Canvas.h"
 
-#include <QDialog>
-#include <QList>
 #include <QString>
 
 class QAction;
 class QMenu;
-class QMenuBar;
-class QToolBar;
-class QToolButton;
 
 namespace kalvent::charts {
 
@@ -36,7 +32,7 @@ void DrawCycleDiagram(platform::Canvas& canvas, int x0, int y0, float sx, float 
 void DrawCycleDiagram(int x0, int y0, float sx, float sy);
 
 // The cycle-diagram window.
-class TCycle : public QDialog {
+class TCycle : public ChartWindow {
     Q_OBJECT
 public:
     explicit TCycle(QWidget* parent = nullptr);
@@ -46,12 +42,6 @@ public:
     // Asks for the diagram to be drawn again.
     void PaintCycleDiagram();
 
-    QWidget* Client = nullptr; // the client area under the menu bar
-    QToolBar* ToolBar1 = nullptr;
-    QList<QImage> ImageList1;
-    QToolButton* TBImprim = nullptr;
-    QWidget* PB = nullptr;
-    QMenuBar* MainMenu1 = nullptr;
     QMenu* MFichier = nullptr;
     QAction* MFermer = nullptr;
     QAction* MImprim = nullptr;

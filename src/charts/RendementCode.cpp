@@ -4,9 +4,7 @@
 #include "core/Catalogue.h"
 #include "core/Numbers.h"
 #include "core/SharedState.h"
-#include "platform/Fonts.h"
 #include "platform/Modal.h"
-#include "platform/PainterCanvas.h"
 #include "platform/Pictures.h"
 #include "platform/Printer.h"
 
@@ -14,13 +12,7 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QPixmap>
 #include <QRadioButton>
-#include <QToolBar>
 #include <QToolButton>
 
 #include <array>
@@ -92,10 +84,17 @@ void traceCurve(platform::Canvas& canvas, QPoint origin, bool inverse, int from,
     }
 }
 
-void segment(platform::Canvas& canvas, int x1, int y1, int x2, int y2)
+// Both curves over one stretch of the speed axis: the linear one 0..200 rpm
+// from the origin, or the logarithmic one 200..N_max; direct first.
+template <typename Linear, typename Logarithmic>
+void traceCurves(platform::Canvas& canvas, QPoint origin, bool logarithmic, int nMax,
+                 float leadAngle, float slidingFactor, Linear linearPoint, Logarithmic logPoint)
 {
-    canvas.moveTo(x1, y1);
-    canvas.lineTo(x2, y2);
+    const int from = logarithmic ? kLinearEnd : 0;
+    const int to = logarithmic ? nMax : kLinearEnd;
+    for (bool inverse : {false, true})
+        traceCurve(canvas, origin, inverse, from, to, logarithmic, leadAngle, slidingFactor,
+                   linearPoint, logPoint);
 }
 
 } // namespace
@@ -106,23 +105,15 @@ void PaintEfficiencyCurves(platform::Canvas& canvas, bool erase, float leadAngle
     const int nMax = SpeedScaleMax(SharedState.MotorSpeed);
     const std::uint8_t language = SharedState.CurrentLanguage;
 
-    platform::Font font;
-    font.face = QStringLiteral("MS Sans Serif");
-    font.height = -11;
-    font.size = platform::FontSizeForHeight(font.height, canvas.pixelsPerInch());
-    font.color = Qt::black;
-    canvas.setFont(font);
-    canvas.setBrushColor(background);
-    canvas.setPen(
-        platform::Pen{erase ? background : QColor(Qt::black), 1, platform::PenStyle::Solid});
+    BeginScreenChart(canvas, background, erase ? background : QColor(Qt::black));
 
     // Axes, ticks, labels.
-    segment(canvas, 20, 245, 20, 15);
-    segment(canvas, 20, 245, 470, 245);
+    DrawSegment(canvas, 20, 245, 20, 15);
+    DrawSegment(canvas, 20, 245, 470, 245);
     for (int y : {188, 130, 73, 15})
-        segment(canvas, 20, y, 26, y);
+        DrawSegment(canvas, 20, y, 26, y);
     for (int x : {59, 98, 137, 177})
-        segment(canvas, x, 245, x, 239);
+        DrawSegment(canvas, x, 245, x, 239);
     canvas.textOut(0, 235, QStringLiteral("0"));
     canvas.textOut(0, 120, QStringLiteral("50"));
     canvas.textOut(0, 5, QStringLiteral("100"));
@@ -146,10 +137,7 @@ void PaintEfficiencyCurves(platform::Canvas& canvas, bool erase, float leadAngle
     };
     const QPoint origin(20, 245);
 
-    traceCurve(canvas, origin, false, 0, kLinearEnd, false, leadAngle, slidingFactor, linearPoint,
-               logPoint);
-    traceCurve(canvas, origin, true, 0, kLinearEnd, false, leadAngle, slidingFactor, linearPoint,
-               logPoint);
+    traceCurves(canvas, origin, false, nMax, leadAngle, slidingFactor, linearPoint, logPoint);
 
     struct ScreenLabel {
         int x;
@@ -163,20 +151,17 @@ void PaintEfficiencyCurves(platform::Canvas& canvas, bool erase, float leadAngle
         {{250, "500"}, {305, "1000"}, {365, "2000"}, {400, "3000"}, {460, "6000"}}};
     if (nMax == 6000) {
         for (int x : ticks6000)
-            segment(canvas, x, 245, x, 239);
+            DrawSegment(canvas, x, 245, x, 239);
         for (const ScreenLabel& l : labels6000)
             canvas.textOut(l.x, 250, QString::fromLatin1(l.text));
     } else {
         for (int x : ticks3000)
-            segment(canvas, x, 245, x, 239);
+            DrawSegment(canvas, x, 245, x, 239);
         for (const ScreenLabel& l : labels3000)
             canvas.textOut(l.x, 250, QString::fromLatin1(l.text));
     }
 
-    traceCurve(canvas, origin, false, kLinearEnd, nMax, true, leadAngle, slidingFactor, linearPoint,
-               logPoint);
-    traceCurve(canvas, origin, true, kLinearEnd, nMax, true, leadAngle, slidingFactor, linearPoint,
-               logPoint);
+    traceCurves(canvas, origin, true, nMax, leadAngle, slidingFactor, linearPoint, logPoint);
 }
 
 void DrawEfficiencyCurves(platform::Canvas& canvas, float X0, float Y0, float leadAngle, float sx,
@@ -197,7 +182,7 @@ void DrawEfficiencyCurves(platform::Canvas& canvas, float X0, float Y0, float le
     const int yAxis = py(y0 + 95);
 
     // Vertical axis, its ticks and labels.
-    segment(canvas, xAxis, py(y0 + 8), xAxis, yAxis);
+    DrawSegment(canvas, xAxis, py(y0 + 8), xAxis, yAxis);
     const int labelX = px(x0 + 2);
     struct Level {
         double mm;
@@ -207,17 +192,17 @@ void DrawEfficiencyCurves(platform::Canvas& canvas, float X0, float Y0, float le
         {{65.25, "25"}, {43.5, "50"}, {21.75, "75"}, {0.0, "100"}}};
     for (const Level& level : levels) {
         const int y = py(y0 + 8 + level.mm);
-        segment(canvas, xAxis, y, xAxis - py(2.5), y);
+        DrawSegment(canvas, xAxis, y, xAxis - py(2.5), y);
         canvas.textOut(labelX, RoundToInt(y + h / 2.0), QString::fromLatin1(level.text));
     }
 
     // Horizontal axis and its "0".
-    segment(canvas, xAxis - px(2.5), yAxis, xAxis + px(171), yAxis);
+    DrawSegment(canvas, xAxis - px(2.5), yAxis, xAxis + px(171), yAxis);
     canvas.textOut(labelX, RoundToInt(yAxis + h / 2.0), QStringLiteral("0"));
 
     auto speedTick = [&](double mm, const char* label) {
         const int x = px(x0 + mm);
-        segment(canvas, x, yAxis, x, yAxis + py(2.5));
+        DrawSegment(canvas, x, yAxis, x, yAxis + py(2.5));
         if (label != nullptr)
             canvas.textOut(x - px(2.5), yAxis + py(3), QString::fromLatin1(label));
     };
@@ -246,10 +231,7 @@ void DrawEfficiencyCurves(platform::Canvas& canvas, float X0, float Y0, float le
     };
     const QPoint origin(xAxis, yAxis);
 
-    traceCurve(canvas, origin, false, 0, kLinearEnd, false, leadAngle, slidingFactor, linearPoint,
-               logPoint);
-    traceCurve(canvas, origin, true, 0, kLinearEnd, false, leadAngle, slidingFactor, linearPoint,
-               logPoint);
+    traceCurves(canvas, origin, false, nMax, leadAngle, slidingFactor, linearPoint, logPoint);
 
     static constexpr std::array<Tick, 8> ticks3000{{{86.62, nullptr},
                                                     {98.41, nullptr},
@@ -277,10 +259,7 @@ void DrawEfficiencyCurves(platform::Canvas& canvas, float X0, float Y0, float le
             speedTick(t.at, t.label);
     }
 
-    traceCurve(canvas, origin, false, kLinearEnd, nMax, true, leadAngle, slidingFactor, linearPoint,
-               logPoint);
-    traceCurve(canvas, origin, true, kLinearEnd, nMax, true, leadAngle, slidingFactor, linearPoint,
-               logPoint);
+    traceCurves(canvas, origin, true, nMax, leadAngle, slidingFactor, linearPoint, logPoint);
 }
 
 void DrawEfficiencyCurves(float X0, float Y0, float leadAngle, float sx, float sy,
@@ -290,40 +269,7 @@ void DrawEfficiencyCurves(float X0, float Y0, float leadAngle, float sx, float s
                          slidingFactor);
 }
 
-namespace detail {
-
-// The paint box: each paint event draws what the window says through a
-// canvas on the widget, over the window colour.
-class EfficiencyPaintBox : public QWidget {
-public:
-    EfficiencyPaintBox(TRENDEM* owner, QWidget* parent) : QWidget(parent), m_owner(owner) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), palette().color(QPalette::Window));
-        platform::PainterCanvas canvas(painter);
-        m_owner->RENDEMPaint(canvas);
-    }
-
-private:
-    TRENDEM* m_owner;
-};
-
-} // namespace detail
-
 namespace {
-
-struct TextPair {
-    const char* french;
-    const char* english;
-};
-
-QString pick(const TextPair& pair)
-{
-    return QString::fromUtf8(SharedState.CurrentLanguage == French ? pair.french : pair.english);
-}
 
 const TextPair kCaption{"RENDEMENT", "EFFICIENCY"};
 const TextPair kLabel1{"COURBES DE RENDEMENT", "EFFICIENCY CURVES"};
@@ -343,56 +289,37 @@ const TextPair kLabel6{"Solution", "Proposal"};
 const TextPair kItemMainUniform{"&Principale", "&Normal"};
 const TextPair kItemMainCycle{"&Principale", "&Main"};
 const TextPair kItemAlternative{"&Alternative", "&Alternative"};
-const TextPair kFichier{"&Fichier", "&File"};
-const TextPair kFermer{"&Fermer", "&Close"};
 const TextPair kImprimer{"&Imprimer", "&Print"};
 const TextPair kHint{"Imprimer", "Print"};
 
-QFont windowFont(int pixels, bool bold)
+// Makes `proposal` the one the window shows and prints.
+void showProposal(const SelectionResult& proposal)
 {
-    platform::Font font;
-    font.face = QStringLiteral("MS Sans Serif");
-    font.height = -pixels;
-    font.style = bold ? platform::fsBold : platform::fsRegular;
-    return platform::ToQFont(font, 96);
+    ShownTypeText = QString::fromStdString(proposal.sizeLabel);
+    ShownExactRatioText = QString::fromStdString(proposal.exactRatioText);
+    ShownLeadAngle = proposal.leadAngle;
+    SharedState.ShownSlidingFactor = proposal.slidingFactor;
+}
+
+void printShownProposal()
+{
+    PrintEfficiencyPage(ShownTypeText, ShownExactRatioText, ShownLeadAngle,
+                        SharedState.ShownSlidingFactor);
 }
 
 } // namespace
 
-TRENDEM::TRENDEM(QWidget* parent) : QDialog(parent)
+TRENDEM::TRENDEM(QWidget* parent)
+    : ChartWindow(parent, "RENDEM", {"Fichier1", "Fermer", "Imprimer"}, QSize(538, 487))
 {
-    setObjectName(QStringLiteral("RENDEM"));
-    setFont(windowFont(11, false));
-
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    Fichier1 = MainMenu1->addMenu(QString());
-    Fichier1->setObjectName(QStringLiteral("Fichier1"));
-    Fermer = Fichier1->addAction(QString());
-    Fermer->setObjectName(QStringLiteral("Fermer"));
-    Fichier1->addSeparator();
-    Imprimer = Fichier1->addAction(QString());
-    Imprimer->setObjectName(QStringLiteral("Imprimer"));
-    // Measured with a caption in place: an empty bar has no height.
-    Fichier1->setTitle(QStringLiteral("&Fichier"));
-    const int menuHeight = MainMenu1->sizeHint().height();
-    MainMenu1->setGeometry(0, 0, 538, menuHeight);
-
-    Client = new QWidget(this);
-    Client->setGeometry(0, menuHeight, 538, 487);
-    setFixedSize(538, 487 + menuHeight);
+    Fichier1 = fileMenu().menu;
+    Fermer = fileMenu().close;
+    Imprimer = fileMenu().print;
 
     ImageList1 = {platform::PrinterIcon(false), platform::PrinterIcon(true)};
-    ToolBar1 = new QToolBar(Client);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setGeometry(0, 0, 538, 29);
-    ToolBar1->setIconSize(QSize(16, 16));
-    TBImprim = new QToolButton(ToolBar1);
-    TBImprim->setObjectName(QStringLiteral("TBImprim"));
-    ToolBar1->addWidget(TBImprim);
 
     Label1 = new QLabel(Client);
-    Label1->setFont(windowFont(13, true));
+    Label1->setFont(ChartWindowFont(13, true));
     Label2 = new QLabel(Client);
     Label3 = new QLabel(Client);
     Label4 = new QLabel(Client);
@@ -409,9 +336,8 @@ TRENDEM::TRENDEM(QWidget* parent) : QDialog(parent)
         RGSolutionGroup->addButton(RGSolutionItems[i], i);
     }
 
-    PB = new detail::EfficiencyPaintBox(this, Client);
-    PB->setObjectName(QStringLiteral("PB"));
-    PB->setGeometry(8, 184, 520, 289);
+    makePaintBox(QRect(8, 184, 520, 289),
+                 [this](platform::Canvas& canvas) { RENDEMPaint(canvas); });
 
     connect(RGSolutionGroup, &QButtonGroup::idClicked, this, [this](int) { RGSolutionClick(); });
     connect(Fermer, &QAction::triggered, this, &TRENDEM::FermerClick);
@@ -430,13 +356,13 @@ void TRENDEM::placeLabel(QLabel* label, int left, int top)
 
 void TRENDEM::SetTexts(EfficiencyOpener opener)
 {
-    setWindowTitle(pick(kCaption));
-    Label1->setText(pick(kLabel1));
-    Label2->setText(pick(kLabel2));
-    Label3->setText(pick(kLabel3));
-    Label4->setText(pick(kLabel4));
-    Label5->setText(pick(kLabel5));
-    Label6->setText(pick(kLabel6));
+    setWindowTitle(InLanguage(kCaption));
+    Label1->setText(InLanguage(kLabel1));
+    Label2->setText(InLanguage(kLabel2));
+    Label3->setText(InLanguage(kLabel3));
+    Label4->setText(InLanguage(kLabel4));
+    Label5->setText(InLanguage(kLabel5));
+    Label6->setText(InLanguage(kLabel6));
     placeLabel(Label1, 160, 32);
     placeLabel(Label2, 16, 56);
     placeLabel(Label3, 16, 72);
@@ -444,17 +370,15 @@ void TRENDEM::SetTexts(EfficiencyOpener opener)
     placeLabel(Label5, 16, 112);
     placeLabel(Label6, 16, 152);
     RGSolutionItems[0]->setText(
-        pick(opener == EfficiencyOpener::UniformLoad ? kItemMainUniform : kItemMainCycle));
-    RGSolutionItems[1]->setText(pick(kItemAlternative));
-    Fichier1->setTitle(pick(kFichier));
-    Fermer->setText(pick(kFermer));
-    Imprimer->setText(pick(kImprimer));
+        InLanguage(opener == EfficiencyOpener::UniformLoad ? kItemMainUniform : kItemMainCycle));
+    RGSolutionItems[1]->setText(InLanguage(kItemAlternative));
+    setFileMenuTexts(kImprimer);
 }
 
 void TRENDEM::setImage(int index)
 {
     m_imageIndex = index;
-    TBImprim->setIcon(QIcon(QPixmap::fromImage(ImageList1.at(index))));
+    showPrintImage(index);
 }
 
 void TRENDEM::setPrinting(bool enabled)
@@ -497,14 +421,10 @@ void TRENDEM::RENDEMActivate()
         SetRGSolutionItemIndex(-1);
     } else {
         RGSolution->setEnabled(false);
-        const SelectionResult& main = SharedState.Main;
-        ShownLeadAngle = main.leadAngle;
-        SharedState.ShownSlidingFactor = main.slidingFactor;
-        ShownTypeText = QString::fromStdString(main.sizeLabel);
-        ShownExactRatioText = QString::fromStdString(main.exactRatioText);
+        showProposal(SharedState.Main);
         setPrinting(true);
     }
-    TBImprim->setToolTip(pick(kHint));
+    TBImprim->setToolTip(InLanguage(kHint));
     PB->update();
 }
 
@@ -535,10 +455,7 @@ void TRENDEM::RGSolutionClick()
     ShownLeadAngle = erased.leadAngle;
     SharedState.ShownSlidingFactor = erased.slidingFactor;
     PaintEfficiencyCurves(true);
-    ShownTypeText = QString::fromStdString(shown.sizeLabel);
-    ShownExactRatioText = QString::fromStdString(shown.exactRatioText);
-    ShownLeadAngle = shown.leadAngle;
-    SharedState.ShownSlidingFactor = shown.slidingFactor;
+    showProposal(shown);
     m_picked = true;
     setPrinting(true);
     PaintEfficiencyCurves(false);
@@ -549,8 +466,7 @@ void TRENDEM::ImprimerClick()
     if (!Imprimer->isEnabled())
         return;
     if (platform::runPrintDialog(this))
-        PrintEfficiencyPage(ShownTypeText, ShownExactRatioText, ShownLeadAngle,
-                            SharedState.ShownSlidingFactor);
+        printShownProposal();
     PaintEfficiencyCurves(false);
 }
 
@@ -558,8 +474,7 @@ void TRENDEM::TBImprimClick()
 {
     if (!TBImprim->isEnabled())
         return;
-    PrintEfficiencyPage(ShownTypeText, ShownExactRatioText, ShownLeadAngle,
-                        SharedState.ShownSlidingFactor);
+    printShownProposal();
     PaintEfficiencyCurves(false);
 }
 

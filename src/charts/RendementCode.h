@@ -1,9 +1,8 @@
 #pragma once
 
+#include "charts/ChartWindow.h"
 #include "platform/Canvas.h"
 
-#include <QDialog>
-#include <QList>
 #include <QString>
 
 class QAction;
@@ -11,10 +10,7 @@ class QButtonGroup;
 class QGroupBox;
 class QLabel;
 class QMenu;
-class QMenuBar;
 class QRadioButton;
-class QToolBar;
-class QToolButton;
 
 namespace kalvent::charts {
 
@@ -60,14 +56,8 @@ extern QString ShownExactRatioText;
 // Which entry window opens the efficiency window: the radio items differ.
 enum class EfficiencyOpener { UniformLoad, LoadCycle };
 
-class TRENDEM;
-
-namespace detail {
-class EfficiencyPaintBox;
-}
-
 // The efficiency window.
-class TRENDEM : public QDialog {
+class TRENDEM : public ChartWindow {
     Q_OBJECT
 public:
     explicit TRENDEM(QWidget* parent = nullptr);
@@ -92,10 +82,6 @@ public:
     // Whether the paint box shows a chart at present.
     bool ChartShown() const;
 
-    QWidget* Client = nullptr; // the client area under the menu bar
-    QToolBar* ToolBar1 = nullptr;
-    QList<QImage> ImageList1;
-    QToolButton* TBImprim = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
@@ -105,8 +91,6 @@ public:
     QGroupBox* RGSolution = nullptr;
     QRadioButton* RGSolutionItems[2] = {nullptr, nullptr};
     QButtonGroup* RGSolutionGroup = nullptr;
-    QWidget* PB = nullptr;
-    QMenuBar* MainMenu1 = nullptr;
     QMenu* Fichier1 = nullptr;
     QAction* Fermer = nullptr;
     QAction* Imprimer = nullptr;

@@ -51,6 +51,25 @@ void Answer(TFichMDGB& dialog, int result)
     dialog.done(result);
 }
 
+// A button's answer by the caption it shows; a caption of neither kind
+// closes the dialog with the answer as it stands.
+struct CaptionAnswer {
+    const char* caption;
+    int result;
+};
+
+void AnswerByCaption(TFichMDGB& dialog, const QString& caption, CaptionAnswer first,
+                     CaptionAnswer second)
+{
+    for (const CaptionAnswer& answer : {first, second}) {
+        if (caption == QLatin1String(answer.caption)) {
+            Answer(dialog, answer.result);
+            return;
+        }
+    }
+    dialog.done(SharedState.MessageDialog.result);
+}
+
 } // namespace
 
 TFichMDGB::TFichMDGB(QWidget* parent) : QDialog(parent)
@@ -151,24 +170,12 @@ void TFichMDGB::FichMDGBActivate()
 
 void TFichMDGB::Bout1Click()
 {
-    const QString caption = Bout1->text();
-    if (caption == QLatin1String("Yes"))
-        Answer(*this, mrYes);
-    else if (caption == QLatin1String("OK"))
-        Answer(*this, mrOk);
-    else
-        done(SharedState.MessageDialog.result);
+    AnswerByCaption(*this, Bout1->text(), {"Yes", mrYes}, {"OK", mrOk});
 }
 
 void TFichMDGB::Bout2Click()
 {
-    const QString caption = Bout2->text();
-    if (caption == QLatin1String("No"))
-        Answer(*this, mrNo);
-    else if (caption == QLatin1String("Cancel"))
-        Answer(*this, mrCancel);
-    else
-        done(SharedState.MessageDialog.result);
+    AnswerByCaption(*this, Bout2->text(), {"No", mrNo}, {"Cancel", mrCancel});
 }
 
 void TFichMDGB::Bout3Click()
@@ -195,22 +202,6 @@ TFichMDGB& FichMDGB()
     if (!g_instance)
         new TFichMDGB(); // registers itself; lives until exit
     return *g_instance;
-}
-
-QString EnglishTitle(int kind)
-{
-    switch (kind) {
-    case mtWarning:
-        return QStringLiteral("Warning");
-    case mtError:
-        return QStringLiteral("Error");
-    case mtInformation:
-        return QStringLiteral("Information");
-    case mtConfirmation:
-        return QStringLiteral("Confirmation");
-    default:
-        return {};
-    }
 }
 
 QImage MessagePicture(int kind)

@@ -6,26 +6,46 @@
 #include "platform/Modal.h"
 #include "ui/FichMDGBCode.h"
 
+#include <iterator>
+
 namespace kalvent::ui {
 namespace {
 
+// The titles of the boxes by message kind, French and English; one table
+// so that the two languages always name the same kinds.
+struct KindTitle {
+    const char* french;
+    const char* english;
+};
+constexpr KindTitle kKindTitles[] = {
+    {"Avertissement", "Warning"},     // mtWarning
+    {"Erreur", "Error"},              // mtError
+    {"Information", "Information"},   // mtInformation
+    {"Confirmation", "Confirmation"}, // mtConfirmation
+};
+static_assert(mtWarning == 0 && mtError == 1 && mtInformation == 2 && mtConfirmation == 3);
+
+// The title of `kind` in one language; empty for a value that names no kind.
+QString titleOf(int kind, const char* KindTitle::*language)
+{
+    if (kind < 0 || kind >= static_cast<int>(std::size(kKindTitles)))
+        return {};
+    return QString::fromLatin1(kKindTitles[kind].*language);
+}
+
 QString FrenchTitle(int kind)
 {
-    switch (kind) {
-    case mtWarning:
-        return QStringLiteral("Avertissement");
-    case mtError:
-        return QStringLiteral("Erreur");
-    case mtInformation:
-        return QStringLiteral("Information");
-    case mtConfirmation:
-        return QStringLiteral("Confirmation");
-    default:
-        return {};
-    }
+    return titleOf(kind, &KindTitle::french);
 }
 
 } // namespace
+
+// Declared with the English dialog, which shows it; kept here beside the
+// French titles of the same kinds.
+QString EnglishTitle(int kind)
+{
+    return titleOf(kind, &KindTitle::english);
+}
 
 int StandardMessageBox(const QString& text, int kind, unsigned buttons)
 {

@@ -10,7 +10,7 @@
 #include "platform/Modal.h"
 #include "platform/Printer.h"
 #include "storage/DataFile.h"
-#include "storage/Windows1252.h"
+#include "ui/EntryFields.h"
 #include "ui/Messages.h"
 #include "ui/NumberFields.h"
 #include "ui/SAISIEVARCode.h"
@@ -21,7 +21,6 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -30,7 +29,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
@@ -47,24 +45,6 @@ namespace {
 // 3 × 13 pixels.
 constexpr int kClientWidth = 581;
 constexpr int kClientHeight = 384;
-constexpr int kEditHeight = 21;
-
-bool IsFrench()
-{
-    return SharedState.CurrentLanguage == French;
-}
-
-QString Pick(const char* french, const char* english)
-{
-    return QString::fromUtf8(IsFrench() ? french : english);
-}
-
-// French texts go to the standard box, English ones to the English dialog.
-int ShowInLanguageBox(const QString& text, int kind, unsigned buttons)
-{
-    return IsFrench() ? StandardMessageBox(text, kind, buttons)
-                      : EnglishMessageDlg(text, kind, buttons);
-}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y)
 {
@@ -72,29 +52,6 @@ QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y)
     label->setObjectName(QString::fromLatin1(name));
     label->move(x, y);
     return label;
-}
-
-QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, int width)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(x, y, width, kEditHeight);
-    return edit;
-}
-
-QFrame* MakePanel(QWidget* parent, const char* name, const QRect& geometry)
-{
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QString::fromLatin1(name));
-    panel->setGeometry(geometry);
-    panel->setFrameShape(QFrame::Box);
-    panel->setLineWidth(1);
-    panel->setAutoFillBackground(true);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(palette);
-    panel->hide();
-    return panel;
 }
 
 // The product word before a size number: red, italic, heavy.
@@ -112,41 +69,6 @@ void StyleProductWord(QLabel* label)
     label->adjustSize();
 }
 
-void SetLabel(QLabel* label, const QString& text)
-{
-    label->setText(text);
-    label->adjustSize();
-}
-
-// A 16 × 16 printer: paper in the feed, the body, the sheet coming out.
-// The greyed image is the same drawing in greys.
-QPixmap DrawPrinterImage(bool available)
-{
-    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    const QColor outline = available ? QColor(40, 40, 40) : QColor(150, 150, 150);
-    const QColor body = available ? QColor(128, 128, 136) : QColor(200, 200, 200);
-    const QColor paper = available ? Qt::white : QColor(236, 236, 236);
-    const QColor lamp = available ? QColor(0, 176, 0) : QColor(176, 176, 176);
-    const QColor ink = available ? QColor(0, 0, 160) : QColor(180, 180, 180);
-
-    painter.setPen(outline);
-    painter.setBrush(paper);
-    painter.drawRect(4, 1, 7, 5); // sheet in the feed
-    painter.setBrush(body);
-    painter.drawRect(1, 6, 13, 6); // body
-    painter.setBrush(paper);
-    painter.drawRect(3, 10, 9, 4); // sheet coming out
-    painter.setPen(ink);
-    painter.drawLine(5, 12, 10, 12);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(lamp);
-    painter.drawRect(11, 7, 2, 2);
-    painter.end();
-    return QPixmap::fromImage(image);
-}
-
 // Sets the text of a field and runs its change handling even when the text
 // does not change (a Qt field reports only real changes).
 template <typename Handler>
@@ -156,12 +78,6 @@ void SetFieldText(QLineEdit* field, const QString& text, Handler&& handler)
         handler();
     else
         field->setText(text);
-}
-
-// The record's text bytes to what the window shows.
-QString RecordTextToQString(const RecordText& text)
-{
-    return storage::FromWindows1252(text.view());
 }
 
 } // namespace
@@ -215,7 +131,7 @@ void TFichSAISIEUNI::buildComponents()
     m_client->setFixedSize(kClientWidth, kClientHeight);
     QWidget* c = m_client;
 
-    ImageList1 = {DrawPrinterImage(true), DrawPrinterImage(false)};
+    ImageList1 = PrintImages();
     ToolBar1 = new QToolBar(c);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setGeometry(0, 0, kClientWidth, 29);
@@ -234,10 +150,10 @@ void TFichSAISIEUNI::buildComponents()
     Label1->setFont(titleFont);
 
     Label2 = MakeLabel(c, "Label2", 8, 64);
-    EditRefer = MakeEdit(c, "EditRefer", 64, 64, 225);
+    EditRefer = MakeEntryEdit(c, "EditRefer", 64, 64, 225);
     MakeStorableTextField(*EditRefer);
     Label16 = MakeLabel(c, "Label16", 304, 64);
-    EditClient = MakeEdit(c, "EditClient", 352, 64, 225);
+    EditClient = MakeEntryEdit(c, "EditClient", 352, 64, 225);
     MakeStorableTextField(*EditClient);
 
     RGREFArbre = new QGroupBox(c);
@@ -259,7 +175,7 @@ void TFichSAISIEUNI::buildComponents()
     });
 
     Label19 = MakeLabel(c, "Label19", 136, 120);
-    EditVie = MakeEdit(c, "EditVie", 248, 112, 49);
+    EditVie = MakeEntryEdit(c, "EditVie", 248, 112, 49);
 
     Label3 = MakeLabel(c, "Label3", 320, 110);
     Label4 = MakeLabel(c, "Label4", 320, 126);
@@ -278,14 +194,14 @@ void TFichSAISIEUNI::buildComponents()
 
     Label21 = MakeLabel(c, "Label21", 136, 152);
     Label22 = MakeLabel(c, "Label22", 136, 168);
-    EditSecteur = MakeEdit(c, "EditSecteur", 280, 160, 33);
+    EditSecteur = MakeEntryEdit(c, "EditSecteur", 280, 160, 33);
     EditSecteur->setMaxLength(3);
     EditSecteur->setText(QStringLiteral("360"));
 
     Label5 = MakeLabel(c, "Label5", 16, 206);
-    EditCm = MakeEdit(c, "EditCm", 88, 198, 49);
+    EditCm = MakeEntryEdit(c, "EditCm", 88, 198, 49);
     Label6 = MakeLabel(c, "Label6", 152, 206);
-    EditVx = MakeEdit(c, "EditVx", 232, 198, 49);
+    EditVx = MakeEntryEdit(c, "EditVx", 232, 198, 49);
 
     BOK = new QPushButton(QStringLiteral("OK"), c);
     BOK->setObjectName(QStringLiteral("BOK"));
@@ -318,9 +234,9 @@ void TFichSAISIEUNI::buildComponents()
     StyleProductWord(Label17);
     StyleProductWord(Label18);
 
-    PnlVie = MakePanel(c, "PnlVie", QRect(210, 64, 161, 33));
+    PnlVie = MakeHelpPanel(c, "PnlVie", QRect(210, 64, 161, 33));
     Label20 = MakeLabel(PnlVie, "Label20", 8, 8);
-    PnlSect = MakePanel(c, "PnlSect", QRect(176, 56, 233, 73));
+    PnlSect = MakeHelpPanel(c, "PnlSect", QRect(176, 56, 233, 73));
     Label23 = MakeLabel(PnlSect, "Label23", 8, 8);
     Label24 = MakeLabel(PnlSect, "Label24", 8, 24);
     Label25 = MakeLabel(PnlSect, "Label25", 8, 40);
@@ -369,12 +285,7 @@ QString TFichSAISIEUNI::label11Text() const
     // wherever a half can occur.
     const std::int32_t h = SharedState.CurrentApplication.life;
     const QString hours = QString::number(RoundToInt(9.0 * static_cast<double>(h) / 10.0));
-    return IsFrench() ? QString::fromUtf8("Solution alternative avec vie escomptable réduite mais "
-                                          "cependant plus grande que ") +
-                            hours + QStringLiteral(" heures")
-                      : QStringLiteral("Alternative proposal with reduced expected life however "
-                                       "longer than ") +
-                            hours + QStringLiteral(" hours");
+    return AlternativeCaption(hours);
 }
 
 void TFichSAISIEUNI::setLabel11()
@@ -391,43 +302,24 @@ void TFichSAISIEUNI::setTexts()
     SetLabel(Label1, Pick("CHARGE ET VITESSE UNIFORMES", "UNIFORM SPEED AND LOAD"));
     SetLabel(Label2, Pick("Référence", "Reference"));
     SetLabel(Label16, Pick("CLient", "Customer"));
-    SetLabel(Label3, Pick("Rapport nominal (le rapport exact", "Nominal ratio (exact ratio"));
-    SetLabel(Label4, Pick("sera précisé ultérieurement)", "will be displayed later)"));
+    SetRatioCaptions(Label3, Label4);
     SetLabel(Label5, Pick("Couple (Nm)", "Torque (Nm)"));
     SetLabel(Label6, Pick("Vitesse (t/m)", "Speed (rpm)"));
-    for (QLabel* label : {Label7, Label12})
-        SetLabel(label, Pick("Type proposé", "Proposed type"));
-    for (QLabel* label : {Label8, Label13})
-        SetLabel(label, Pick("Rapport exact", "Exact ratio"));
-    for (QLabel* label : {Label9, Label14})
-        SetLabel(label, Pick("Vie escomptable (heures)", "Expected life (hours)"));
+    SetProposalCaptions(Label7, Label8, Label9);
+    SetProposalCaptions(Label12, Label13, Label14);
     for (QLabel* label : {Label10, Label15})
         SetLabel(label, Pick("Rendement approximatif %", "Approximate efficiency %"));
     setLabel11();
     SetLabel(Label19, Pick("Vie attendue (heures)", "Expected life (hours)"));
     SetLabel(Label21, Pick("Utilisation sur un seul secteur", "Operation on a single angular"));
     SetLabel(Label22, Pick("angulaire de roue (degrés)", "sector of wheel (degrees)"));
-    SetLabel(Label23, Pick("Lorsque la charge est toujours appliquée sur",
-                           "When the load is always applied on the same"));
-    SetLabel(Label24, Pick("le même secteur angulaire de la roue, entrez",
-                           "angular sector of the wheel, enter the angle"));
-    SetLabel(Label25, Pick("l'angle en degrés de ce secteur.", "in degrees of this sector."));
-    SetLabel(Label20, Pick("Vie minimum = 25000 heures.", "Minimum life = 25000 hours."));
-    RGREFArbre->setTitle(Pick("Arbre de référence", "Reference shaft"));
-    m_shaftItems[0]->setText(Pick("&rapide", "&input"));
-    m_shaftItems[1]->setText(Pick("&lent", "&output"));
-    Fermer1->setTitle(Pick("&Fichier", "&File"));
-    Fermer2->setText(Pick("&Fermer", "&Close"));
-    Imprimer1->setText(Pick("&Imprimer", "&Print"));
-    Enregistre1->setText(Pick("&Enregistrer", "&Save"));
-    Rendement1->setText(Pick("&Rendement", "&Efficiency"));
-    static const char* const kFrenchRatios[kRatioCount] = {
-        "1/5.2", "1/7.25", "1/10.25", "1/15", "1/20", "1/30", "1/45", "1/60", "1/90"};
-    static const char* const kEnglishRatios[kRatioCount] = {
-        "5.2 :1", "7.25 :1", "10.25 :1", "15 :1", "20 :1", "30 :1", "45 :1", "60 :1", "90:1"};
+    SetSectorHelpTexts(Label23, Label24, Label25);
+    SetLabel(Label20, MinimumLifeMessage());
+    SetShaftTexts(*RGREFArbre, m_shaftItems);
+    SetFileMenuTexts(*Fermer1, *Fermer2, *Imprimer1, *Enregistre1, *Rendement1);
     // Renaming the entries in place keeps the selected one.
     for (int i = 0; i < kRatioCount; ++i)
-        LBRapport->item(i)->setText(Pick(kFrenchRatios[i], kEnglishRatios[i]));
+        LBRapport->item(i)->setText(RatioEntryText(i));
     TBImprim->setToolTip(Pick("Imprimer", "Print"));
 }
 
@@ -468,12 +360,7 @@ void TFichSAISIEUNI::applyOkRule()
 void TFichSAISIEUNI::SelectRGREFArbreItem(int item)
 {
     if (item < 0 || item > 1) {
-        m_shaftGroup->setExclusive(false);
-        for (QRadioButton* button : m_shaftItems) {
-            const QSignalBlocker blocker(m_shaftGroup);
-            button->setChecked(false);
-        }
-        m_shaftGroup->setExclusive(true);
+        ClearShaftItems(*m_shaftGroup, m_shaftItems);
         return;
     }
     QRadioButton* button = m_shaftItems[static_cast<std::size_t>(item)];
@@ -544,11 +431,7 @@ void TFichSAISIEUNI::readLoadField(QLineEdit* field, float& value)
 
 void TFichSAISIEUNI::EditVieChange()
 {
-    bool failed = false;
-    SharedState.CurrentApplication.life = ParseWholeNumber(EditVie->text(), failed);
-    if (failed)
-        EditVie->setFocus();
-    else
+    if (ReadWholeField(*EditVie, SharedState.CurrentApplication.life))
         SharedState.Modified = true;
 }
 
@@ -559,24 +442,12 @@ void TFichSAISIEUNI::EditVieEnter()
 
 void TFichSAISIEUNI::EditVieExit()
 {
-    if (SharedState.CurrentApplication.life < 25000) {
-        ShowInLanguageBox(Pick("Vie minimum = 25000 heures.", "Minimum life = 25000 hours."),
-                          mtError, mbOK);
-        // The field keeps the focus, and with it its help panel.
-        EditVie->setFocus();
-        EditVieEnter();
-        return;
-    }
-    PnlVie->hide();
+    LeaveLifeField(*EditVie, *PnlVie, [this] { EditVieEnter(); });
 }
 
 void TFichSAISIEUNI::EditSecteurChange()
 {
-    bool failed = false;
-    SharedState.CurrentApplication.sector = ParseWholeNumber(EditSecteur->text(), failed);
-    if (failed)
-        EditSecteur->setFocus();
-    else
+    if (ReadWholeField(*EditSecteur, SharedState.CurrentApplication.sector))
         SharedState.Modified = true;
 }
 
@@ -620,18 +491,12 @@ bool TFichSAISIEUNI::runSelectionAndShow()
     if (main.found) {
         for (QLabel* caption : {Label7, Label17, Label8, Label9, Label10})
             caption->show();
-        SetLabel(LblType, QString::fromStdString(main.sizeLabel));
-        SetLabel(LblRapEx, QString::fromStdString(main.exactRatioText));
-        SetLabel(LblVie, QString::fromStdString(main.lifeText));
-        SetLabel(LblR, QString::fromStdString(main.efficiencyText));
+        ShowProposal(main, LblType, LblRapEx, LblVie, LblR);
     }
     if (alternative.found) {
         for (QLabel* caption : {Label11, Label12, Label18, Label13, Label14, Label15})
             caption->show();
-        SetLabel(LblTypeP, QString::fromStdString(alternative.sizeLabel));
-        SetLabel(LblRapExP, QString::fromStdString(alternative.exactRatioText));
-        SetLabel(LblVieP, QString::fromStdString(alternative.lifeText));
-        SetLabel(LblRP, QString::fromStdString(alternative.efficiencyText));
+        ShowProposal(alternative, LblTypeP, LblRapExP, LblVieP, LblRP);
     }
     if (!notice.empty())
         ShowInLanguageBox(QString::fromStdString(notice), mtWarning, mbOK);
@@ -659,14 +524,12 @@ void TFichSAISIEUNI::BOKClick()
         refuse(Pick("La vie n'est pas spécifiée.", "Expected life not specified."), true, EditVie);
         return;
     }
-    if (app.sector <= 0 || app.sector > 360) {
-        refuse(Pick("Le secteur angulaire doit être >0 et <=360.",
-                    "Operating sector must be >0 and <= 360."),
-               false, EditSecteur);
+    if (!SectorInRange(app.sector)) {
+        refuse(SectorRangeMessage(), false, EditSecteur);
         return;
     }
-    if (app.life < 25000) {
-        refuse(Pick("Vie minimum = 25000 heures.", "Minimum life = 25000 hours."), true, EditVie);
+    if (app.life < kMinimumLife) {
+        refuse(MinimumLifeMessage(), true, EditVie);
         return;
     }
     if (EditCm->text().isEmpty()) {
@@ -725,18 +588,9 @@ void TFichSAISIEUNI::Rendement1Click()
 
 void TFichSAISIEUNI::Enregistre1Click()
 {
-    if (SharedState.Reference.empty() && SharedState.Customer.empty()) {
-        StandardMessageBox(Pick("Pas de référence et de nom de client .\n\nAu moins un de ces "
-                                "indicateurs doit figurer\npour permettre une recherche "
-                                "ultérieure.",
-                                "No reference and customer name.\n\nAt least one of them should "
-                                "be recorded\nto allow later identification."),
-                           mtError, mbOK);
+    if (!StoreIdentification())
         return;
-    }
     ApplicationRecord& app = SharedState.CurrentApplication;
-    app.reference.assign(storage::ToWindows1252(QString::fromStdString(SharedState.Reference)));
-    app.customer.assign(storage::ToWindows1252(QString::fromStdString(SharedState.Customer)));
     app.referenceShaft = m_shaft == InputShaft ? 1 : 0;
     app.periodCount = 1;
     app.ratioIndex = static_cast<std::uint8_t>(std::max(0, SelectedEntry(LBRapport)));
@@ -792,26 +646,7 @@ void TFichSAISIEUNI::FichSAISIEUNIActivate()
 
 void TFichSAISIEUNI::FichSAISIEUNICloseQuery(bool& canClose)
 {
-    canClose = true;
-    if (SharedState.Modified) {
-        const int answer = ShowInLanguageBox(
-            Pick("Une application a été créée ou modifiée.\n\nVoulez-vous l'enregistrer ?",
-                 "An application has been created or modified.\n\nDo you wish to save it ?"),
-            mtWarning, mbYes | mbNo);
-        if (answer == mrNo) {
-            SharedState.Reference.clear();
-            SharedState.Customer.clear();
-            SharedState.Modified = false;
-        } else {
-            // Only an explicit No gives the changes up; a box closed without
-            // an answer keeps the window open as Yes does.
-            if (answer == mrYes)
-                PlainMessage(Pick("Enregistrez maintenant par le menu Fichier",
-                                  "Save now through menu File"));
-            canClose = false;
-        }
-    }
-    ShowWelcomePanel();
+    canClose = AskToClose();
 }
 
 void TFichSAISIEUNI::closeEvent(QCloseEvent* event)
@@ -827,12 +662,8 @@ void TFichSAISIEUNI::closeEvent(QCloseEvent* event)
 
 void TFichSAISIEUNI::keyPressEvent(QKeyEvent* event)
 {
-    // The window has no cancel button: Escape does not close it.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!SwallowEscape(*event))
+        QDialog::keyPressEvent(event);
 }
 
 bool TFichSAISIEUNI::eventFilter(QObject* watched, QEvent* event)
@@ -840,8 +671,7 @@ bool TFichSAISIEUNI::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         // Focus that comes and goes with the whole window, a menu or a box
         // is no entering or leaving of the field.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (IsFocusMoveWithinWindow(*event)) {
             const bool in = event->type() == QEvent::FocusIn;
             if (watched == EditVie)
                 in ? EditVieEnter() : EditVieExit();

@@ -10,11 +10,10 @@
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
 #include "platform/Modal.h"
-#include "platform/Pictures.h"
 #include "platform/Printer.h"
 #include "storage/DataFile.h"
-#include "storage/Windows1252.h"
 #include "ui/AideCode.h"
+#include "ui/EntryFields.h"
 #include "ui/Messages.h"
 #include "ui/NumberFields.h"
 #include "ui/TextFields.h"
@@ -23,7 +22,6 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -53,22 +51,11 @@ int g_periodCount = 0;             // n, 0 until chosen
 float g_ratioValue = 0;            // nominal ratio value of LBRapport's entry
 std::int32_t g_equivalentLife = 0; // L, hours
 
-constexpr int kMinimumLife = 25000;       // hours
 constexpr double kInputSpeedLimit = 6000; // rpm on the input shaft
 constexpr int kFixedColumnWidth = 60;
 constexpr int kDurationColumnWidth = 50;
 constexpr int kDefaultColumnWidth = 40;
 constexpr int kRowHeight = 16;
-
-bool french()
-{
-    return SharedState.CurrentLanguage == French;
-}
-
-QString tx(const char* fr, const char* en)
-{
-    return QString::fromUtf8(french() ? fr : en);
-}
 
 // The dialog font of the windows: "MS Sans Serif" 8 points at 96 pixels per
 // inch, 11 pixels high. The face standing in for it runs a few per cent
@@ -93,34 +80,6 @@ QLabel* makeLabel(QWidget* parent, const char* name, int x, int y, const QString
     label->move(x, y);
     label->adjustSize();
     return label;
-}
-
-void setLabel(QLabel* label, const QString& text)
-{
-    label->setText(text);
-    label->adjustSize();
-}
-
-QLineEdit* makeEdit(QWidget* parent, const char* name, int x, int y, int width)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(x, y, width, 21);
-    return edit;
-}
-
-QFrame* makePanel(QWidget* parent, const char* name, int x, int y, int w, int h)
-{
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QString::fromLatin1(name));
-    panel->setGeometry(x, y, w, h);
-    panel->setFrameShape(QFrame::Box);
-    panel->setLineWidth(1);
-    panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(pal);
-    return panel;
 }
 
 // The help image of the tool bar: a white question mark on a blue disc.
@@ -173,22 +132,15 @@ public:
 
 QString periodPrefix()
 {
-    return tx("Période N° ", "Period N° ");
+    return Pick("Période N° ", "Period N° ");
 }
 
 QString columnName(int col)
 {
     static const char* const names[] = {"", "", "  Ci", "  Cf", "  Vi", "  Vf"};
     if (col == 1)
-        return tx("  Durée", "Duration");
+        return Pick("  Durée", "Duration");
     return QString::fromLatin1(names[col]);
-}
-
-// French texts go to the standard box, English ones to the English dialog.
-int languageBox(const QString& text, int kind, unsigned buttons)
-{
-    return french() ? StandardMessageBox(text, kind, buttons)
-                    : EnglishMessageDlg(text, kind, buttons);
 }
 
 // An exception escaping a handler ends it and is shown by the generic
@@ -260,8 +212,8 @@ void TFichSAISIEVAR::createComponents()
     layout->addWidget(ClientArea);
     QWidget* c = ClientArea;
 
-    ImageList1 = {QPixmap::fromImage(platform::PrinterIcon(false)),
-                  QPixmap::fromImage(platform::PrinterIcon(true)), helpImage()};
+    const std::array<QPixmap, 2> print = PrintImages();
+    ImageList1 = {print[0], print[1], helpImage()};
     ToolBar1 = new QToolBar(c);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setIconSize(QSize(16, 16));
@@ -282,10 +234,10 @@ void TFichSAISIEVAR::createComponents()
     Label1 = makeLabel(c, "Label1", 168, 32);
     Label1->setFont(windowFont(10, platform::fsBold));
     Label5 = makeLabel(c, "Label5", 16, 56);
-    EditRef = makeEdit(c, "EditRef", 72, 56, 225);
+    EditRef = MakeEntryEdit(c, "EditRef", 72, 56, 225);
     MakeStorableTextField(*EditRef);
     Label20 = makeLabel(c, "Label20", 320, 56);
-    EditClient = makeEdit(c, "EditClient", 368, 56, 225);
+    EditClient = MakeEntryEdit(c, "EditClient", 368, 56, 225);
     MakeStorableTextField(*EditClient);
 
     RGREFArbre = new QGroupBox(c);
@@ -300,7 +252,7 @@ void TFichSAISIEVAR::createComponents()
     }
 
     Label9 = makeLabel(c, "Label9", 136, 120);
-    EditVie = makeEdit(c, "EditVie", 248, 112, 49);
+    EditVie = MakeEntryEdit(c, "EditVie", 248, 112, 49);
     Label2 = makeLabel(c, "Label2", 328, 92);
     LBNPeriod = new QListWidget(c);
     LBNPeriod->setObjectName(QStringLiteral("LBNPeriod"));
@@ -316,7 +268,7 @@ void TFichSAISIEVAR::createComponents()
         list->setSelectionMode(QAbstractItemView::SingleSelection);
     Label24 = makeLabel(c, "Label24", 136, 160);
     Label25 = makeLabel(c, "Label25", 136, 176);
-    EditSecteur = makeEdit(c, "EditSecteur", 280, 168, 33);
+    EditSecteur = MakeEntryEdit(c, "EditSecteur", 280, 168, 33);
     EditSecteur->setMaxLength(3);
     EditSecteur->setText(QStringLiteral("360"));
 
@@ -349,7 +301,7 @@ void TFichSAISIEVAR::createComponents()
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, Qt::red);
         label->setPalette(pal);
-        setLabel(label, QStringLiteral("KALVENT"));
+        SetLabel(label, QStringLiteral("KALVENT"));
         return label;
     };
 
@@ -382,14 +334,12 @@ void TFichSAISIEVAR::createComponents()
     setMainBlockVisible(false);
     setAlternativeBlockVisible(false);
 
-    PnlVie = makePanel(c, "PnlVie", 221, 72, 161, 33);
+    PnlVie = MakeHelpPanel(c, "PnlVie", QRect(221, 72, 161, 33));
     Label21 = makeLabel(PnlVie, "Label21", 8, 8);
-    PnlVie->hide();
-    PnlSect = makePanel(c, "PnlSect", 184, 80, 233, 73);
+    PnlSect = MakeHelpPanel(c, "PnlSect", QRect(184, 80, 233, 73));
     Label26 = makeLabel(PnlSect, "Label26", 8, 8);
     Label27 = makeLabel(PnlSect, "Label27", 8, 24);
     Label28 = makeLabel(PnlSect, "Label28", 8, 40);
-    PnlSect->hide();
 
     LblASL = makeLabel(c, "LblASL", 0, 0, QStringLiteral("."));
     LblASR = makeLabel(c, "LblASR", 600, 453, QStringLiteral("."));
@@ -450,68 +400,46 @@ void TFichSAISIEVAR::createComponents()
 
 void TFichSAISIEVAR::setTexts()
 {
-    setWindowTitle(tx("SAISIE PARAMETRES VARIABLES", "VARIABLE SPEED AND LOAD PARAMETERS"));
-    setLabel(Label1, tx("CHARGE ET VITESSE VARIABLES", "VARIABLE SPEED AND LOAD"));
-    setLabel(Label5, tx("Référence", "Reference"));
-    setLabel(Label20, tx("Client", "Customer"));
-    setLabel(Label2, tx("Nombre de périodes dans le cycle", "Number of periods in the cycle"));
-    setLabel(Label3, tx("Rapport nominal (le rapport exact", "Nominal ratio (exact ratio"));
-    setLabel(Label4, tx("sera précisé ultérieurement)", "will be displayed later)"));
-    setLabel(Label9, tx("Vie attendue (heures)", "Expected life (hours)"));
-    setLabel(Label6, tx("Type proposé", "Proposed type"));
-    setLabel(Label14, tx("Type proposé", "Proposed type"));
-    setLabel(Label10, tx("Rapport exact", "Exact ratio"));
-    setLabel(Label15, tx("Rapport exact", "Exact ratio"));
-    setLabel(Label11, tx("Vie escomptable (heures)", "Expected life (hours)"));
-    setLabel(Label16, tx("Vie escomptable (heures)", "Expected life (hours)"));
-    setLabel(Label12, tx("Rendement approximatif %", "Approximate efficiency %"));
-    setLabel(Label17, tx("rendement approximatif %", "Approximate efficiency %"));
+    setWindowTitle(Pick("SAISIE PARAMETRES VARIABLES", "VARIABLE SPEED AND LOAD PARAMETERS"));
+    SetLabel(Label1, Pick("CHARGE ET VITESSE VARIABLES", "VARIABLE SPEED AND LOAD"));
+    SetLabel(Label5, Pick("Référence", "Reference"));
+    SetLabel(Label20, Pick("Client", "Customer"));
+    SetLabel(Label2, Pick("Nombre de périodes dans le cycle", "Number of periods in the cycle"));
+    SetRatioCaptions(Label3, Label4);
+    SetLabel(Label9, Pick("Vie attendue (heures)", "Expected life (hours)"));
+    SetProposalCaptions(Label6, Label10, Label11);
+    SetProposalCaptions(Label14, Label15, Label16);
+    SetLabel(Label12, Pick("Rendement approximatif %", "Approximate efficiency %"));
+    SetLabel(Label17, Pick("rendement approximatif %", "Approximate efficiency %"));
     rewriteLabel13();
-    setLabel(Label18, tx("à", "at"));
-    setLabel(Label19, tx("à", "at"));
-    setLabel(Label22, tx("t/m", "rpm"));
-    setLabel(Label23, tx("t/m", "rpm"));
-    setLabel(Label24, tx("Utilisation sur un seul secteur", "Operation on a single angular"));
-    setLabel(Label25, tx("angulaire de roue (deg. déc.)", "sector of wheel (degrees)"));
-    setLabel(Label26, tx("Lorsque la charge est toujours appliquée sur",
-                         "When the load is always applied on the same"));
-    setLabel(Label27, tx("le même secteur angulaire de la roue, entrez",
-                         "angular sector of the wheel, enter the angle"));
-    setLabel(Label28, tx("l'angle en degrés de ce secteur.", "in degrees of this sector."));
-    setLabel(Label21, tx("Vie minimum = 25000 heures.", "Minimum life = 25000 hours"));
-    RGREFArbre->setTitle(tx("Arbre de référence", "Reference shaft"));
-    m_shaftItems[0]->setText(tx("&rapide", "&input"));
-    m_shaftItems[1]->setText(tx("&lent", "&output"));
-    Fichier1->setTitle(tx("&Fichier", "&File"));
-    Fermer1->setText(tx("&Fermer", "&Close"));
-    Imprimer1->setText(tx("&Imprimer", "&Print"));
-    Enregistre1->setText(tx("&Enregistrer", "&Save"));
-    Aide1->setText(tx("A&ide", "&Help"));
-    Rendement1->setText(tx("&Rendement", "&Efficiency"));
+    SetLabel(Label18, Pick("à", "at"));
+    SetLabel(Label19, Pick("à", "at"));
+    SetLabel(Label22, Pick("t/m", "rpm"));
+    SetLabel(Label23, Pick("t/m", "rpm"));
+    SetLabel(Label24, Pick("Utilisation sur un seul secteur", "Operation on a single angular"));
+    SetLabel(Label25, Pick("angulaire de roue (deg. déc.)", "sector of wheel (degrees)"));
+    SetSectorHelpTexts(Label26, Label27, Label28);
+    SetLabel(Label21, Pick("Vie minimum = 25000 heures.", "Minimum life = 25000 hours"));
+    SetShaftTexts(*RGREFArbre, m_shaftItems);
+    SetFileMenuTexts(*Fichier1, *Fermer1, *Imprimer1, *Enregistre1, *Rendement1);
+    Aide1->setText(Pick("A&ide", "&Help"));
 
-    static const char* const ratiosFr[kRatioCount] = {"1/5.2", "1/7.25", "1/10.25", "1/15", "1/20",
-                                                      "1/30",  "1/45",   "1/60",    "1/90"};
-    static const char* const ratiosEn[kRatioCount] = {
-        "5.2 :1", "7.25 :1", "10.25 :1", "15 :1", "20 :1", "30 :1", "45 :1", "60 :1", "90:1"};
     {
         const QSignalBlocker block(LBRapport);
         LBRapport->clear();
         for (int i = 0; i < kRatioCount; ++i)
-            LBRapport->addItem(QString::fromLatin1(french() ? ratiosFr[i] : ratiosEn[i]));
+            LBRapport->addItem(RatioEntryText(i));
         LBRapport->setCurrentRow(-1);
     }
-    TBImprim->setToolTip(tx("Imprimer", "Print"));
-    TBAide->setToolTip(tx("Aide", "Help"));
+    TBImprim->setToolTip(Pick("Imprimer", "Print"));
+    TBAide->setToolTip(Pick("Aide", "Help"));
 }
 
 void TFichSAISIEVAR::rewriteLabel13()
 {
     const QString hours =
         QString::number(RoundToInt(0.9 * static_cast<double>(SharedState.CurrentApplication.life)));
-    setLabel(Label13,
-             tx("Solution alternative avec vie escomptable réduite mais cependant plus grande que ",
-                "Alternative proposal with reduced expected life however longer than ") +
-                 hours + tx(" heures", " hours"));
+    SetLabel(Label13, AlternativeCaption(hours));
 }
 
 int TFichSAISIEVAR::RGREFArbreItemIndex() const
@@ -522,10 +450,7 @@ int TFichSAISIEVAR::RGREFArbreItemIndex() const
 void TFichSAISIEVAR::SetRGREFArbreItemIndex(int item)
 {
     if (item < 0 || item > 1) {
-        m_shaftButtons->setExclusive(false);
-        for (QRadioButton* button : m_shaftItems)
-            button->setChecked(false);
-        m_shaftButtons->setExclusive(true);
+        ClearShaftItems(*m_shaftButtons, m_shaftItems);
         return;
     }
     m_shaftItems[static_cast<std::size_t>(item)]->setChecked(true);
@@ -651,8 +576,8 @@ void TFichSAISIEVAR::refreshGrid()
     for (int row = 0; row <= n; ++row)
         grid->setRowHeight(row, kRowHeight);
 
-    setCellText(0, 0, tx("N° Période", "Period N°"));
-    setCellText(0, 1, tx("  Durée", "Duration"));
+    setCellText(0, 0, Pick("N° Période", "Period N°"));
+    setCellText(0, 1, Pick("  Durée", "Duration"));
     setCellText(0, 2, QStringLiteral("   Ci"));
     setCellText(0, 3, QStringLiteral("   Cf"));
     setCellText(0, 4, QStringLiteral("   Vi"));
@@ -714,10 +639,8 @@ void TFichSAISIEVAR::EditClientChange()
 
 void TFichSAISIEVAR::EditVieChange()
 {
-    bool failed = false;
-    SharedState.CurrentApplication.life = ParseWholeNumber(EditVie->text(), failed);
-    if (failed)
-        EditVie->setFocus();
+    // A malformed life marks the application modified as well.
+    ReadWholeField(*EditVie, SharedState.CurrentApplication.life);
     SharedState.Modified = true;
 }
 
@@ -729,24 +652,12 @@ void TFichSAISIEVAR::EditVieEnter()
 
 void TFichSAISIEVAR::EditVieExit()
 {
-    if (SharedState.CurrentApplication.life < kMinimumLife) {
-        languageBox(tx("Vie minimum = 25000 heures.", "Minimum life = 25000 hours."), mtError,
-                    mbOK);
-        // The field keeps the focus, and with it its help panel.
-        EditVie->setFocus();
-        EditVieEnter();
-        return;
-    }
-    PnlVie->hide();
+    LeaveLifeField(*EditVie, *PnlVie, [this] { EditVieEnter(); });
 }
 
 void TFichSAISIEVAR::EditSecteurChange()
 {
-    bool failed = false;
-    SharedState.CurrentApplication.sector = ParseWholeNumber(EditSecteur->text(), failed);
-    if (failed)
-        EditSecteur->setFocus();
-    else
+    if (ReadWholeField(*EditSecteur, SharedState.CurrentApplication.sector))
         SharedState.Modified = true;
 }
 
@@ -769,8 +680,7 @@ bool TFichSAISIEVAR::eventFilter(QObject* watched, QEvent* event)
         } else if (event->type() == QEvent::FocusOut) {
             // Leaving the field for another control of this window; the
             // window losing the focus to a box or a menu is not leaving it.
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (IsFocusMoveWithinWindow(*event)) {
                 if (watched == EditVie)
                     handler([this] { EditVieExit(); });
                 else
@@ -791,7 +701,7 @@ bool TFichSAISIEVAR::checkGrid()
             QString failure;
             if (text.isEmpty()) {
                 failedCheck = true;
-                failure = tx("Donnée non spécifiée.", "Datum not specified.");
+                failure = Pick("Donnée non spécifiée.", "Datum not specified.");
             } else {
                 bool failed = false;
                 const float value = ParseDecimalNumber(text, failed);
@@ -800,7 +710,8 @@ bool TFichSAISIEVAR::checkGrid()
                     failedCheck = true;
                 } else if (col == 1 && value == 0) {
                     failedCheck = true;
-                    failure = tx("La durée ne peut être égale à zéro.", "Duration cannot be zero.");
+                    failure =
+                        Pick("La durée ne peut être égale à zéro.", "Duration cannot be zero.");
                 }
             }
             if (failedCheck) {
@@ -842,10 +753,11 @@ bool TFichSAISIEVAR::storeCycle(bool forCycleCommand)
             failedCol = 5;
         if (failedCol != 0) {
             SGSAISIEVAR->setCurrentCell(row, failedCol);
-            const QString limit = forCycleCommand ? tx("Vitesse maximum arbre rapide 6000 t/m.\n\n",
-                                                       "Maximum input 6000 rpm.\n\n")
-                                                  : tx("Vitesse maximum arbre rapide 6000 t/m.\n\n",
-                                                       "Maximum input speed 6000 rpm.\n\n");
+            const QString limit = forCycleCommand
+                                      ? Pick("Vitesse maximum arbre rapide 6000 t/m.\n\n",
+                                             "Maximum input 6000 rpm.\n\n")
+                                      : Pick("Vitesse maximum arbre rapide 6000 t/m.\n\n",
+                                             "Maximum input speed 6000 rpm.\n\n");
             StandardMessageBox(
                 limit + periodPrefix() + QString::number(row) +
                     (failedCol == 4 ? QStringLiteral("  Vi") : QStringLiteral("  Vf")),
@@ -861,10 +773,10 @@ bool TFichSAISIEVAR::runSelectionAndShow(bool reportNoLoad)
     const LoadCycleOutcome outcome = SelectLoadCycle(g_periodCount, LBRapport->currentRow());
     if (outcome.noLoad) {
         if (reportNoLoad)
-            languageBox(tx("Au moins une période doit posséder un couple\net une vitesse "
-                           "différents de zéro",
-                           "At least one period must include\na torque and a speed <> 0."),
-                        mtError, mbOK);
+            ShowInLanguageBox(Pick("Au moins une période doit posséder un couple\net une vitesse "
+                                   "différents de zéro",
+                                   "At least one period must include\na torque and a speed <> 0."),
+                              mtError, mbOK);
         return false;
     }
 
@@ -872,29 +784,23 @@ bool TFichSAISIEVAR::runSelectionAndShow(bool reportNoLoad)
     setAlternativeBlockVisible(false);
     for (QLabel* label :
          {LblType, LblRapEx, LblVie, LblR, LblVx1, LblTypeP, LblRapExp, LblViep, LblRp, LblVx2})
-        setLabel(label, QString());
+        SetLabel(label, QString());
 
     const QString speed = QString::number(RoundToInt(outcome.equivalentSpeed));
     const SelectionResult& alt = SharedState.Alternative;
     const SelectionResult& main = SharedState.Main;
     if (alt.found) {
         setAlternativeBlockVisible(true);
-        setLabel(LblTypeP, QString::fromStdString(alt.sizeLabel));
-        setLabel(LblRapExp, QString::fromStdString(alt.exactRatioText));
-        setLabel(LblViep, QString::fromStdString(alt.lifeText));
-        setLabel(LblRp, QString::fromStdString(alt.efficiencyText));
-        setLabel(LblVx2, speed);
+        ShowProposal(alt, LblTypeP, LblRapExp, LblViep, LblRp);
+        SetLabel(LblVx2, speed);
     }
     if (main.found) {
         setMainBlockVisible(true);
-        setLabel(LblType, QString::fromStdString(main.sizeLabel));
-        setLabel(LblRapEx, QString::fromStdString(main.exactRatioText));
-        setLabel(LblVie, QString::fromStdString(main.lifeText));
-        setLabel(LblR, QString::fromStdString(main.efficiencyText));
-        setLabel(LblVx1, speed);
+        ShowProposal(main, LblType, LblRapEx, LblVie, LblR);
+        SetLabel(LblVx1, speed);
     }
     if (!outcome.notice.empty())
-        languageBox(QString::fromStdString(outcome.notice), mtWarning, mbOK);
+        ShowInLanguageBox(QString::fromStdString(outcome.notice), mtWarning, mbOK);
 
     if (SharedState.Modified)
         Enregistre1->setEnabled(main.found);
@@ -916,15 +822,12 @@ void TFichSAISIEVAR::BOKClick()
             return;
         const ApplicationRecord& record = SharedState.CurrentApplication;
         if (record.life < kMinimumLife) {
-            languageBox(tx("Vie minimum = 25000 heures.", "Minimum life = 25000 hours."), mtError,
-                        mbOK);
+            ShowInLanguageBox(MinimumLifeMessage(), mtError, mbOK);
             EditVie->setFocus();
             return;
         }
-        if (record.sector <= 0 || record.sector > 360) {
-            StandardMessageBox(tx("Le secteur angulaire doit être >0 et <=360.",
-                                  "Operating sector must be >0 and <= 360."),
-                               mtError, mbOK);
+        if (!SectorInRange(record.sector)) {
+            StandardMessageBox(SectorRangeMessage(), mtError, mbOK);
             EditSecteur->setFocus();
             return;
         }
@@ -1007,20 +910,9 @@ void TFichSAISIEVAR::TBImprimClick()
 void TFichSAISIEVAR::Enregistre1Click()
 {
     handler([this] {
-        if (SharedState.Reference.empty() && SharedState.Customer.empty()) {
-            StandardMessageBox(
-                tx("Pas de référence et de nom de client .\n\nAu moins un de ces indicateurs doit "
-                   "figurer\npour permettre une recherche ultérieure.",
-                   "No reference and customer name.\n\nAt least one of them should be "
-                   "recorded\nto allow later identification."),
-                mtError, mbOK);
+        if (!StoreIdentification())
             return;
-        }
         ApplicationRecord& record = SharedState.CurrentApplication;
-        record.reference.assign(
-            storage::ToWindows1252(QString::fromStdString(SharedState.Reference)));
-        record.customer.assign(
-            storage::ToWindows1252(QString::fromStdString(SharedState.Customer)));
         record.referenceShaft = SharedState.CycleReferenceShaft;
         record.periodCount = static_cast<std::uint8_t>(g_periodCount);
         if (LBRapport->currentRow() >= 0)
@@ -1037,27 +929,7 @@ void TFichSAISIEVAR::Fermer1Click()
 
 bool TFichSAISIEVAR::FichSAISIEVARCloseQuery()
 {
-    bool canClose = true;
-    if (SharedState.Modified) {
-        const int answer = languageBox(
-            tx("Une application a été créée ou modifiée.\n\nVoulez-vous l'enregistrer ?",
-               "An application has been created or modified.\n\nDo you wish to save it ?"),
-            mtWarning, mbYes | mbNo);
-        if (answer == mrYes) {
-            PlainMessage(
-                tx("Enregistrez maintenant par le menu Fichier", "Save now through menu File"));
-            canClose = false;
-        } else if (answer == mrNo) {
-            SharedState.Reference.clear();
-            SharedState.Customer.clear();
-            SharedState.Modified = false;
-        } else {
-            // The question closed without an answer: nothing is thrown away.
-            canClose = false;
-        }
-    }
-    ShowWelcomePanel();
-    return canClose;
+    return AskToClose();
 }
 
 void TFichSAISIEVAR::closeEvent(QCloseEvent* event)
@@ -1079,11 +951,8 @@ void TFichSAISIEVAR::reject()
 
 void TFichSAISIEVAR::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!SwallowEscape(*event))
+        QDialog::keyPressEvent(event);
 }
 
 void TFichSAISIEVAR::FichSAISIEVARActivate()
@@ -1146,8 +1015,8 @@ void TFichSAISIEVAR::FichSAISIEVARActivate()
             setMainBlockVisible(true);
             setAlternativeBlockVisible(false);
             BOK->setEnabled(true);
-            EditRef->setText(storage::FromWindows1252(record.reference.view()));
-            EditClient->setText(storage::FromWindows1252(record.customer.view()));
+            EditRef->setText(RecordTextToQString(record.reference));
+            EditClient->setText(RecordTextToQString(record.customer));
             EditRefChange();
             EditClientChange();
             SharedState.Modified = false;
