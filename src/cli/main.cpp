@@ -68,8 +68,22 @@ int runSizingCommand(const QStringList& given)
 
 } // namespace
 
+namespace {
+
+// stderr carries one line per refusal or failure, for scripts to read; Qt's
+// own notes (such as a missing XDG_RUNTIME_DIR on a headless run) would add
+// lines of their own, so only its critical messages get through.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "kalvent-cli: %s\n", message.toLocal8Bit().constData());
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(QuietQtMessages);
 #ifdef SIGXFSZ
     // A file-size limit must fail the write with its reason, not kill the
     // process halfway through a save.

@@ -143,21 +143,39 @@ void TestCliSheets::takeArguments()
 void TestCliSheets::refusedArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("rating") << QStringList{"rating", "--size", "1", "--sheets", "out"};
-    QTest::newRow("no folder") << QStringList{"uniform", "--sheets"};
-    QTest::newRow("empty folder") << QStringList{"uniform", "--sheets="};
-    QTest::newRow("twice") << QStringList{"cycle", "--sheets", "a", "--sheets", "b"};
+    QTest::addColumn<QString>("named");
+    QTest::newRow("rating") << QStringList{"rating", "--size", "1", "--sheets", "out"}
+                            << "--sheets";
+    QTest::newRow("no folder") << QStringList{"uniform", "--sheets"} << "--sheets";
+    QTest::newRow("empty folder") << QStringList{"uniform", "--sheets="} << "--sheets";
+    QTest::newRow("twice") << QStringList{"cycle", "--sheets", "a", "--sheets", "b"} << "--sheets";
+    QTest::newRow("customer the data file could not store")
+        << QStringList{"uniform",
+                       "--torque",
+                       "10",
+                       "--speed",
+                       "1000",
+                       "--shaft",
+                       "input",
+                       "--ratio",
+                       "2",
+                       "--sheets",
+                       "out",
+                       "--customer",
+                       QString::fromUtf8("\u0141\u00f3d\u017a")}
+        << "--customer";
 }
 
 void TestCliSheets::refusedArguments()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, named);
     QVERIFY_THROWS_EXCEPTION(cli::RequestError, cli::TakeSheetArguments(arguments));
     // The program says so and writes nothing.
     const Run run = RunCli(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
-    QVERIFY(run.err.contains("--sheets"));
+    QVERIFY2(run.err.contains(named.toUtf8()), run.err.constData());
 }
 
 void TestCliSheets::sheetFiles_data()
