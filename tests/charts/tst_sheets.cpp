@@ -724,13 +724,12 @@ void TestSheets::failingPrinter_data()
     QTest::newRow("cycle page") << 3;
 }
 
-void TestSheets::failingPrinter()
+namespace {
+
+// Print run `which`: 0 uniform sheets, 1 cycle sheets, 2 efficiency page,
+// 3 cycle page.
+void StartPrintRun(int which, const charts::CycleTable& table)
 {
-    QFETCH(int, which);
-    SetProposals("45", "35");
-    const charts::CycleTable table = Table({{"2", "10", "20", "1500", "1500"}});
-    SetCycle(table);
-    m_printer.failNextBeginDoc(QStringLiteral("No room left on the printer"));
     switch (which) {
     case 0:
         charts::PrintUniformSheets();
@@ -745,6 +744,18 @@ void TestSheets::failingPrinter()
         charts::PrintCyclePage();
         break;
     }
+}
+
+} // namespace
+
+void TestSheets::failingPrinter()
+{
+    QFETCH(int, which);
+    SetProposals("45", "35");
+    const charts::CycleTable table = Table({{"2", "10", "20", "1500", "1500"}});
+    SetCycle(table);
+    m_printer.failNextBeginDoc(QStringLiteral("No room left on the printer"));
+    StartPrintRun(which, table);
     // The run stops at the failure, which goes to the generic error report
     // and nowhere else.
     QCOMPARE(int(m_printer.documents().size()), 0);
@@ -821,27 +832,13 @@ void TestSheets::realPdf()
 
 namespace {
 
-// Runs print run `which` (0 uniform, 1 cycle, 2 efficiency, 3 cycle page)
-// on the program's own printer.
+// Runs print run `which` (as StartPrintRun) on the program's own printer.
 void RunOnProgramPrinter(int which)
 {
     const charts::CycleTable table = Table({{"2", "10", "10", "1000", "1000"}});
     SetCycle(table);
     charts::SetCurrentCycleTable(table);
-    switch (which) {
-    case 0:
-        charts::PrintUniformSheets();
-        break;
-    case 1:
-        charts::PrintCycleSheets(table);
-        break;
-    case 2:
-        charts::PrintEfficiencyPage(QStringLiteral("45"), QStringLiteral("10.33"), 0.2f, 0.001f);
-        break;
-    default:
-        charts::PrintCyclePage();
-        break;
-    }
+    StartPrintRun(which, table);
 }
 
 } // namespace
