@@ -5,6 +5,7 @@
 #include "platform/Modal.h"
 #include "platform/Printer.h"
 #include "storage/DataFile.h"
+#include "support/Screenshots.h"
 #include "ui/NumberFields.h"
 #include "ui/SAISIEVARCode.h"
 #include "ui/VRQLBRCODE.h"
@@ -181,15 +182,6 @@ const Cycle kFivePeriods{{"0.5", "130", "130", "0", "50"},
                          {"0.5", "110", "-60", "50", "-30"},
                          {"1", "-60", "-60", "-30", "-30"},
                          {"1", "0", "0", "0", "0"}};
-
-void SaveScreenshot(QWidget& window, const QString& name)
-{
-    const QByteArray dir = qgetenv("KALVENT_SCREENSHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(QString::fromLocal8Bit(dir));
-    window.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name);
-}
 
 } // namespace
 
@@ -605,8 +597,8 @@ private slots:
             QVERIFY(w.Imprimer1->isEnabled());
             QVERIFY(w.TBImprim->isEnabled());
             QCOMPARE(w.TBImprimImageIndex(), 0);
-            SaveScreenshot(w, language == French ? QStringLiteral("cycle-window-fr.png")
-                                                 : QStringLiteral("cycle-window-en.png"));
+            testing::SaveScreenshot(w, language == French ? QStringLiteral("cycle-window-fr.png")
+                                                          : QStringLiteral("cycle-window-en.png"));
 
             // A changed cell takes back every command that needs a fresh OK.
             QVERIFY(TypeCell(w, 1, 2, QStringLiteral("123")));

@@ -2,6 +2,7 @@
 #include "core/Types.h"
 #include "platform/Modal.h"
 #include "platform/RecordingCanvas.h"
+#include "support/Screenshots.h"
 #include "ui/AideCode.h"
 #include "ui/DiagrammeCode.h"
 
@@ -77,15 +78,6 @@ std::vector<Segment> ExpectedSegments()
         add(ticks[i], 93, ticks[i], speed[i], dot);
     }
     return s;
-}
-
-void SaveScreenshot(QWidget& window, const QString& name)
-{
-    const QByteArray dir = qgetenv("KALVENT_SCREENSHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(QString::fromLocal8Bit(dir));
-    window.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name);
 }
 
 } // namespace
@@ -267,7 +259,7 @@ private slots:
                 QTest::keyClick(m_help.get(), Qt::Key_Escape);
                 helpUpAfterEscape = m_help->isVisible();
             } else if (&window == &diagram) {
-                SaveScreenshot(diagram, QStringLiteral("diagram-en.png"));
+                testing::SaveScreenshot(diagram, QStringLiteral("diagram-en.png"));
             }
             return 0;
         });
@@ -319,10 +311,10 @@ private slots:
         m_help->setDiagramWindow(&diagram);
         platform::setModalHandler([&](QDialog& window) {
             if (&window == m_help.get()) {
-                SaveScreenshot(*m_help, QStringLiteral("help-fr.png"));
+                testing::SaveScreenshot(*m_help, QStringLiteral("help-fr.png"));
                 m_help->BDiagClick();
             } else {
-                SaveScreenshot(diagram, QStringLiteral("diagram-fr.png"));
+                testing::SaveScreenshot(diagram, QStringLiteral("diagram-fr.png"));
             }
             return 0;
         });
@@ -340,7 +332,7 @@ private slots:
 
         SharedState.CurrentLanguage = English;
         platform::setModalHandler([&](QDialog&) {
-            SaveScreenshot(*m_help, QStringLiteral("help-en.png"));
+            testing::SaveScreenshot(*m_help, QStringLiteral("help-en.png"));
             return 0;
         });
         ui::ShowHelpWindow(*m_help);

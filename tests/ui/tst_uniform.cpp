@@ -5,6 +5,7 @@
 #include "platform/Modal.h"
 #include "platform/Printer.h"
 #include "storage/DataFile.h"
+#include "support/Screenshots.h"
 #include "ui/SAISIEUNICode.h"
 #include "ui/VRQLBRCODE.h"
 #include "ui/Windows.h"
@@ -205,14 +206,7 @@ class TestUniform : public QObject {
         ui::ShowUniformWindow(*m_target);
     }
 
-    void grabIfAsked(const QString& name)
-    {
-        const QString dir = qEnvironmentVariable("KALVENT_SCREENSHOTS");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QVERIFY(m_window->grab().save(QDir(dir).filePath(name)));
-    }
+    void grabIfAsked(const QString& name) { QVERIFY(testing::SaveScreenshot(*m_window, name)); }
 
     QList<platform::BoxCall> recordedCalls()
     {
