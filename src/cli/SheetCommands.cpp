@@ -4,7 +4,6 @@
 #include "charts/UniformSheet.h"
 #include "core/SharedState.h"
 #include "platform/MessageBoxes.h"
-#include "storage/Windows1252.h"
 
 #include <QApplication>
 #include <QDir>
@@ -145,11 +144,7 @@ SheetRequest TakeSheetArguments(QStringList& arguments)
         const QString& name = o.token.name;
         if (name == QLatin1String("reference") || name == QLatin1String("customer")) {
             // The sheets print only what the entry fields would accept.
-            for (QChar c : o.token.value) {
-                if (!storage::IsStorable(c))
-                    throw RequestError(
-                        name, QStringLiteral("the character \"%1\" cannot be stored").arg(c));
-            }
+            CheckStorable(name, o.token.value);
             (name == QLatin1String("reference") ? request.reference : request.customer) =
                 o.token.value;
             // Without --save they only name the sheets.

@@ -302,20 +302,18 @@ void checkFinite(const QString& key, float value, const QString& what)
         throw RequestError(key, what + QStringLiteral(" is beyond the 32-bit float range"));
 }
 
-void checkStorable(const QString& key, const QString& text)
-{
-    for (QChar c : text) {
-        if (!storage::IsStorable(c))
-            throw RequestError(key, QStringLiteral("the character \"%1\" cannot be stored").arg(c));
-    }
-}
-
 void usageError(const QString& text)
 {
     throw RequestError(QStringLiteral("usage"), text);
 }
 
 } // namespace
+
+void CheckStorable(const QString& key, const QString& text)
+{
+    if (const std::optional<QChar> c = storage::FirstUnstorable(text))
+        throw RequestError(key, QStringLiteral("the character \"%1\" cannot be stored").arg(*c));
+}
 
 bool IsSizingCommand(const QString& command)
 {
@@ -383,8 +381,8 @@ SizingRequest ParseSizingArguments(const QStringList& arguments)
         r.customer = parser.value(QStringLiteral("customer"));
         r.dataDirectory = parser.value(QStringLiteral("data-dir"));
         if (r.save) {
-            checkStorable(QStringLiteral("reference"), r.reference);
-            checkStorable(QStringLiteral("customer"), r.customer);
+            CheckStorable(QStringLiteral("reference"), r.reference);
+            CheckStorable(QStringLiteral("customer"), r.customer);
             if (r.reference.isEmpty() && r.customer.isEmpty())
                 throw RequestError(QStringLiteral("reference"),
                                    QStringLiteral("a reference or a customer name is needed to "
@@ -442,14 +440,8 @@ QJsonObject RunSizing(const SizingRequest& r)
     case SizingKind::Cycle: {
         const int n = static_cast<int>(r.periods.size());
         app.periodCount = static_cast<std::uint8_t>(n);
-        for (int i = 0; i < n; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            app.duration[k] = r.periods[k].duration;
-            app.torqueStart[k] = r.periods[k].torqueStart;
-            app.torqueEnd[k] = r.periods[k].torqueEnd;
-            app.speedStart[k] = r.periods[k].speedStart;
-            app.speedEnd[k] = r.periods[k].speedEnd;
-        }
+        for (std::size_t k = 0; k < r.periods.size(); ++k)
+            SetCyclePeriod(app, k, r.periods[k]);
         SharedState.CycleReferenceShaft = r.shaft == InputShaft ? 1 : 0;
         const LoadCycleOutcome outcome = SelectLoadCycle(n, r.ratioIndex);
         const QString periods = QStringLiteral("periods");
@@ -484,26 +476,17 @@ void SaveSizedApplication(const SizingRequest& r, QJsonObject& result)
         throw RequestError(QStringLiteral("save"),
                            QStringLiteral("only a cycle with a main proposal is saved"));
 
+    // The record as the entry windows build it, from the same state: the
+    // texts of the fields, the working values, life and sector as sized.
     SharedState.Reference = CutTo30(r.reference.toStdString());
     SharedState.Customer = CutTo30(r.customer.toStdString());
     ApplicationRecord& app = SharedState.CurrentApplication;
-    app.reference.assign(storage::ToWindows1252(r.reference.left(kTextCapacity)));
-    app.customer.assign(storage::ToWindows1252(r.customer.left(kTextCapacity)));
-    app.referenceShaft = r.shaft == InputShaft ? 1 : 0;
-    app.ratioIndex = static_cast<std::uint8_t>(r.ratioIndex);
-    if (r.kind == SizingKind::Uniform) {
-        // A uniform application is one period of 1 s at constant torque
-        // and speed; the other periods are zero.
-        app.periodCount = 1;
-        app.duration.fill(0.0f);
-        app.torqueStart.fill(0.0f);
-        app.torqueEnd.fill(0.0f);
-        app.speedStart.fill(0.0f);
-        app.speedEnd.fill(0.0f);
-        app.duration[0] = 1.0f;
-        app.torqueStart[0] = app.torqueEnd[0] = r.torque;
-        app.speedStart[0] = app.speedEnd[0] = r.speed;
-    }
+    storage::SetIdentification(app, SharedState.Reference, SharedState.Customer);
+    if (r.kind == SizingKind::Uniform)
+        SetUniformLoad(app, r.shaft, r.ratioIndex, r.torque, r.speed);
+    else
+        SetLoadCycle(app, SharedState.CycleReferenceShaft, static_cast<int>(r.periods.size()),
+                     r.ratioIndex);
     SharedState.MenuMode = 1;
     if (!r.dataDirectory.isEmpty())
         storage::SetDataDirectory(r.dataDirectory);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ApplicationRecord.h"
 #include "core/Types.h"
 
 #include <QJsonObject>
@@ -15,13 +16,7 @@ namespace kalvent::cli {
 enum class SizingKind { Rating, Uniform, Cycle };
 
 // One period of a cycle as typed: D (s), Ci, Cf (Nm), Vi, Vf (rpm).
-struct PeriodEntry {
-    float duration = 0;
-    float torqueStart = 0;
-    float torqueEnd = 0;
-    float speedStart = 0;
-    float speedEnd = 0;
-};
+using PeriodEntry = CyclePeriod;
 
 // A checked sizing request, from the command line or from one batch line.
 struct SizingRequest {
@@ -51,6 +46,10 @@ public:
     QString argument;
     QString reason;
 };
+
+// A reference or customer name must be storable as the entry fields keep
+// it: RequestError on `key` naming the first character that is not.
+void CheckStorable(const QString& key, const QString& text);
 
 // rating, uniform and cycle.
 bool IsSizingCommand(const QString& command);

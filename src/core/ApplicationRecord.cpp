@@ -28,6 +28,36 @@ bool ApplicationRecord::isUniform() const
     return periodCount <= 1 && torqueStart[0] == torqueEnd[0];
 }
 
+void SetUniformLoad(ApplicationRecord& record, ReferenceShaft shaft, int ratioIndex, float torque,
+                    float speed)
+{
+    record.referenceShaft = shaft == InputShaft ? 1 : 0;
+    record.periodCount = 1;
+    record.ratioIndex = static_cast<std::uint8_t>(ratioIndex);
+    for (auto* values : {&record.duration, &record.torqueStart, &record.torqueEnd,
+                         &record.speedStart, &record.speedEnd})
+        values->fill(0.0f);
+    SetCyclePeriod(record, 0, {1.0f, torque, torque, speed, speed});
+}
+
+void SetCyclePeriod(ApplicationRecord& record, std::size_t index, const CyclePeriod& period)
+{
+    record.duration.at(index) = period.duration;
+    record.torqueStart.at(index) = period.torqueStart;
+    record.torqueEnd.at(index) = period.torqueEnd;
+    record.speedStart.at(index) = period.speedStart;
+    record.speedEnd.at(index) = period.speedEnd;
+}
+
+void SetLoadCycle(ApplicationRecord& record, std::uint8_t referenceShaft, int periodCount,
+                  int ratioIndex)
+{
+    record.referenceShaft = referenceShaft;
+    record.periodCount = static_cast<std::uint8_t>(periodCount);
+    if (ratioIndex >= 0)
+        record.ratioIndex = static_cast<std::uint8_t>(ratioIndex);
+}
+
 namespace {
 
 constexpr std::size_t kReferenceAt = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Types.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +47,37 @@ struct ApplicationRecord {
     // (exact comparison of the two floats); a load cycle otherwise.
     bool isUniform() const;
 };
+
+// What the entry windows and kalvent-cli save, built by the same routines.
+// The identification texts, life and sector are set on their own.
+
+// The record of a uniform load: one period of 1 s at `torque` (Nm) and
+// `speed` (rpm) on `shaft`, with the nominal ratio `ratioIndex` (0..8);
+// periods 2 to 14 are zero. A uniform application is thus one period with
+// equal initial and final torque (ApplicationRecord::isUniform).
+void SetUniformLoad(ApplicationRecord& record, ReferenceShaft shaft, int ratioIndex, float torque,
+                    float speed);
+
+// One period of a load cycle: D (s), Ci, Cf (Nm), Vi, Vf (rpm).
+struct CyclePeriod {
+    float duration = 0;
+    float torqueStart = 0;
+    float torqueEnd = 0;
+    float speedStart = 0;
+    float speedEnd = 0;
+};
+
+// Stores period `index` (0-based, below 14) of a load cycle. The periods
+// are stored before the cycle is sized, since the selection reads them
+// from the record.
+void SetCyclePeriod(ApplicationRecord& record, std::size_t index, const CyclePeriod& period);
+
+// The record of a load cycle, once its periods are stored: the reference
+// shaft (1 input, 0 output), the period count (1..14) and the nominal ratio
+// (a negative `ratioIndex` keeps the record's). Periods beyond the count
+// keep what they hold.
+void SetLoadCycle(ApplicationRecord& record, std::uint8_t referenceShaft, int periodCount,
+                  int ratioIndex);
 
 using RecordBytes = std::array<std::uint8_t, kRecordSize>;
 

@@ -64,4 +64,31 @@ bool IsStorable(QChar c)
     return ByteOf(c.unicode()) >= 0;
 }
 
+std::optional<QChar> FirstUnstorable(const QString& text)
+{
+    for (const QChar c : text) {
+        if (!IsStorable(c))
+            return c;
+    }
+    return std::nullopt;
+}
+
+QString StorableText(const QString& text)
+{
+    QString kept;
+    for (const QChar c : text) {
+        if (IsStorable(c))
+            kept.append(c);
+    }
+    kept.truncate(static_cast<qsizetype>(kTextCapacity));
+    return kept;
+}
+
+void SetIdentification(ApplicationRecord& record, const std::string& reference,
+                       const std::string& customer)
+{
+    record.reference.assign(ToWindows1252(QString::fromStdString(reference)));
+    record.customer.assign(ToWindows1252(QString::fromStdString(customer)));
+}
+
 } // namespace kalvent::storage

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/ApplicationRecord.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,5 +19,17 @@ QString FromWindows1252(std::string_view bytes);
 std::string ToWindows1252(const QString& text);
 // Whether the character has a Windows-1252 byte.
 bool IsStorable(QChar c);
+// The first character of `text` that has no Windows-1252 byte; none when
+// the whole text can be stored.
+std::optional<QChar> FirstUnstorable(const QString& text);
+// `text` without the characters that have no Windows-1252 byte, cut to the
+// 30 characters of a record text.
+QString StorableText(const QString& text);
+
+// The reference and customer of `record` from the texts of the entry
+// fields (UTF-8, storable, at most 30 characters), in the data file's
+// encoding.
+void SetIdentification(ApplicationRecord& record, const std::string& reference,
+                       const std::string& customer);
 
 } // namespace kalvent::storage

@@ -215,9 +215,8 @@ bool StoreIdentification()
                            mtError, mbOK);
         return false;
     }
-    ApplicationRecord& app = SharedState.CurrentApplication;
-    app.reference.assign(storage::ToWindows1252(QString::fromStdString(SharedState.Reference)));
-    app.customer.assign(storage::ToWindows1252(QString::fromStdString(SharedState.Customer)));
+    storage::SetIdentification(SharedState.CurrentApplication, SharedState.Reference,
+                               SharedState.Customer);
     return true;
 }
 

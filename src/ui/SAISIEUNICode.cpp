@@ -590,18 +590,8 @@ void TFichSAISIEUNI::Enregistre1Click()
 {
     if (!StoreIdentification())
         return;
-    ApplicationRecord& app = SharedState.CurrentApplication;
-    app.referenceShaft = m_shaft == InputShaft ? 1 : 0;
-    app.periodCount = 1;
-    app.ratioIndex = static_cast<std::uint8_t>(std::max(0, SelectedEntry(LBRapport)));
-    for (auto* values :
-         {&app.duration, &app.torqueStart, &app.torqueEnd, &app.speedStart, &app.speedEnd})
-        values->fill(0.0f);
-    app.duration[0] = 1.0f;
-    app.torqueStart[0] = m_torque;
-    app.torqueEnd[0] = m_torque;
-    app.speedStart[0] = m_speed;
-    app.speedEnd[0] = m_speed;
+    SetUniformLoad(SharedState.CurrentApplication, m_shaft, std::max(0, SelectedEntry(LBRapport)),
+                   m_torque, m_speed);
     // The save clears Modified once the record is written; a failed write
     // leaves it set, so that closing still asks.
     platform::guarded([] { storage::SaveApplication(); });

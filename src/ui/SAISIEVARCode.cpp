@@ -739,12 +739,7 @@ bool TFichSAISIEVAR::storeCycle(bool forCycleCommand)
             v[static_cast<std::size_t>(col)] = ParseDecimalNumber(
                 m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)], failed);
         }
-        const auto i = static_cast<std::size_t>(row - 1);
-        record.duration[i] = v[1];
-        record.torqueStart[i] = v[2];
-        record.torqueEnd[i] = v[3];
-        record.speedStart[i] = v[4];
-        record.speedEnd[i] = v[5];
+        SetCyclePeriod(record, static_cast<std::size_t>(row - 1), {v[1], v[2], v[3], v[4], v[5]});
 
         int failedCol = 0;
         if (std::fabs(static_cast<double>(v[4])) * factor > kInputSpeedLimit)
@@ -912,11 +907,8 @@ void TFichSAISIEVAR::Enregistre1Click()
     handler([this] {
         if (!StoreIdentification())
             return;
-        ApplicationRecord& record = SharedState.CurrentApplication;
-        record.referenceShaft = SharedState.CycleReferenceShaft;
-        record.periodCount = static_cast<std::uint8_t>(g_periodCount);
-        if (LBRapport->currentRow() >= 0)
-            record.ratioIndex = static_cast<std::uint8_t>(LBRapport->currentRow());
+        SetLoadCycle(SharedState.CurrentApplication, SharedState.CycleReferenceShaft, g_periodCount,
+                     LBRapport->currentRow());
         storage::SaveApplication();
         Enregistre1->setEnabled(false);
     });

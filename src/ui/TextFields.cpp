@@ -40,15 +40,4 @@ void MakeStorableTextField(QLineEdit& edit)
     edit.setValidator(new StorableTextValidator(&edit));
 }
 
-QString StorableText(const QString& text)
-{
-    QString kept;
-    for (const QChar c : text) {
-        if (storage::IsStorable(c))
-            kept.append(c);
-    }
-    kept.truncate(kStorableTextLength);
-    return kept;
-}
-
 } // namespace kalvent::ui

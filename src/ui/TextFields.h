@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/Windows1252.h"
+
 #include <QString>
 #include <QValidator>
 
@@ -24,7 +26,7 @@ inline constexpr int kStorableTextLength = 30;
 // length of 30.
 void MakeStorableTextField(QLineEdit& edit);
 
-// `text` without its unstorable characters, cut to 30.
-QString StorableText(const QString& text);
+// `text` without its unstorable characters, cut to 30: the data file's rule.
+using storage::StorableText;
 
 } // namespace kalvent::ui

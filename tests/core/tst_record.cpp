@@ -18,6 +18,8 @@ private slots:
     void formatFixed_data();
     void formatFixed();
     void cutTo30();
+    void uniformLoadOverCycle();
+    void loadCycleKeepsStoredPeriods();
 };
 
 void TestRecord::layout()
@@ -132,6 +134,59 @@ void TestRecord::cutTo30()
     const std::string cut = CutTo30(s);
     QCOMPARE(cut.size(), std::size_t(60));
     QCOMPARE(CutTo30("short"), std::string("short"));
+}
+
+// A window reused for a uniform load after a cycle: nothing of the cycle
+// may stay in the record, and what is set elsewhere stays.
+void TestRecord::uniformLoadOverCycle()
+{
+    ApplicationRecord r;
+    r.reference.assign("R");
+    r.life = 30000;
+    r.sector = 90;
+    for (std::size_t k = 0; k < 14; ++k)
+        SetCyclePeriod(r, k, {2.0f, 5.0f, 6.0f, 7.0f, 8.0f});
+    r.periodCount = 14;
+
+    SetUniformLoad(r, OutputShaft, 7, -12.5f, 300.0f);
+    QCOMPARE(int(r.referenceShaft), 0);
+    QCOMPARE(int(r.periodCount), 1);
+    QCOMPARE(int(r.ratioIndex), 7);
+    QCOMPARE(r.duration[0], 1.0f);
+    QCOMPARE(r.torqueStart[0], -12.5f);
+    QCOMPARE(r.torqueEnd[0], -12.5f);
+    QCOMPARE(r.speedStart[0], 300.0f);
+    QCOMPARE(r.speedEnd[0], 300.0f);
+    for (std::size_t k = 1; k < 14; ++k) {
+        QCOMPARE(r.duration[k] + r.torqueStart[k] + r.torqueEnd[k], 0.0f);
+        QCOMPARE(r.speedStart[k] + r.speedEnd[k], 0.0f);
+    }
+    QVERIFY(r.isUniform());
+    QCOMPARE(std::string(r.reference.view()), std::string("R"));
+    QCOMPARE(r.life, 30000);
+    QCOMPARE(r.sector, 90);
+}
+
+void TestRecord::loadCycleKeepsStoredPeriods()
+{
+    ApplicationRecord r;
+    r.ratioIndex = 5;
+    SetCyclePeriod(r, 0, {1.0f, 100.0f, 80.0f, 1000.0f, 900.0f});
+    SetCyclePeriod(r, 1, {0.5f, -3.0f, -4.0f, -10.0f, -20.0f});
+    SetCyclePeriod(r, 2, {9.0f, 9.0f, 9.0f, 9.0f, 9.0f}); // beyond the count
+
+    SetLoadCycle(r, 1, 2, -1); // no ratio entry selected
+    QCOMPARE(int(r.referenceShaft), 1);
+    QCOMPARE(int(r.periodCount), 2);
+    QCOMPARE(int(r.ratioIndex), 5);
+    QCOMPARE(r.torqueEnd[0], 80.0f);
+    QCOMPARE(r.speedEnd[1], -20.0f);
+    QCOMPARE(r.duration[2], 9.0f);
+    QVERIFY(!r.isUniform());
+
+    SetLoadCycle(r, 0, 2, 8);
+    QCOMPARE(int(r.referenceShaft), 0);
+    QCOMPARE(int(r.ratioIndex), 8);
 }
 
 QTEST_APPLESS_MAIN(TestRecord)

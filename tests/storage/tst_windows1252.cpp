@@ -13,6 +13,9 @@ private slots:
     void storable_data();
     void storable();
     void unstorableBecomesQuestionMark();
+    void storableText_data();
+    void storableText();
+    void identification();
 };
 
 void TestWindows1252::everyByteRoundTrips()
@@ -77,6 +80,46 @@ void TestWindows1252::unstorableBecomesQuestionMark()
 {
     QCOMPARE(ToWindows1252(QStringLiteral("a\u0416b")), std::string("a?b"));
     QCOMPARE(ToWindows1252(QString::fromUtf8("x\xF0\x9F\x98\x80y")), std::string("x?y"));
+}
+
+void TestWindows1252::storableText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("firstUnstorable"); // empty: the whole text is storable
+    QTest::newRow("accents and euro")
+        << QStringLiteral("Réf € œ") << QStringLiteral("Réf € œ") << QString();
+    QTest::newRow("empty") << QString() << QString() << QString();
+    QTest::newRow("Cyrillic dropped")
+        << QStringLiteral("a\u0416b\u0417") << QStringLiteral("ab") << QStringLiteral("\u0416");
+    QTest::newRow("character beyond 16 bits")
+        << QString::fromUtf8("x\xF0\x9F\x98\x80y") << QStringLiteral("xy")
+        << QString(QChar(char16_t(0xD83D)));
+    QTest::newRow("cut to 30 after dropping")
+        << QStringLiteral("\u0416") + QString(31, QLatin1Char('z')) << QString(30, QLatin1Char('z'))
+        << QStringLiteral("\u0416");
+}
+
+void TestWindows1252::storableText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+    QFETCH(QString, firstUnstorable);
+    QCOMPARE(StorableText(text), kept);
+    const std::optional<QChar> first = FirstUnstorable(text);
+    QCOMPARE(first.has_value(), !firstUnstorable.isEmpty());
+    if (first)
+        QCOMPARE(QString(*first), firstUnstorable);
+}
+
+void TestWindows1252::identification()
+{
+    kalvent::ApplicationRecord r;
+    r.customer.assign("OLD CUSTOMER NAME");
+    SetIdentification(r, "Réf-1", "");
+    QCOMPARE(std::string(r.reference.view()), std::string("R\xE9"
+                                                          "f-1"));
+    QCOMPARE(int(r.customer.length), 0);
 }
 
 QTEST_GUILESS_MAIN(TestWindows1252)
