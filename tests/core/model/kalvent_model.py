@@ -5,7 +5,9 @@ kalvent-cli against it.
 Usage: kalvent_model.py PATH/TO/kalvent-cli [COUNT] [SEED]
 
 Every stored quantity is a 32-bit float (f32()); formulas in between are
-evaluated in Python floats (IEEE double).  Not part of the CTest run.
+evaluated in Python floats (IEEE double).  CTest runs it as
+core_sizing_model on 4000 requests of seed 1; any difference, a missing
+answer or a failed run of kalvent-cli fails the test.
 
 Readings where the text allows two answers (both were tried; the CLI
 follows the first):
@@ -521,9 +523,13 @@ def main():
     text = "".join(json.dumps(q) + "\n" for q in reqs)
     run = subprocess.run([cli, "batch"], input=text, capture_output=True, text=True)
     lines = run.stdout.splitlines()
+    bad = 0
+    if run.returncode != 0:
+        print("kalvent-cli batch exited with %d: %s" % (run.returncode, run.stderr.strip()))
+        bad += 1
     if len(lines) != len(reqs):
         print("line count %d for %d requests" % (len(lines), len(reqs)))
-    bad = 0
+        bad += abs(len(reqs) - len(lines))
     for q, line in zip(reqs, lines):
         got = json.loads(line)
         try:
