@@ -41,16 +41,16 @@ void PrintUniformSheet(ProposalKind kind, const QString& numberText, const QStri
                        const QString& exactRatioText, const QString& efficiencyText,
                        const QString& lifeText);
 
-// The proposal sheet that both kinds of application print, on `canvas`, a
-// page `pageWidth` pixels wide with scales sx, sy (pixels per millimetre):
-// the header with `numberText` and the picture of the proposal's size, the
-// proposal's texts, the explanation of the curves and the curves.
 // One document per proposal that exists, on pages of the printer's own
 // scales: the main proposal numbered `first`, then the alternative numbered
 // `second`; an alternative alone takes `first`. False when a document
 // failed (the failure has been reported).
 bool PrintProposalSheets(platform::Printer& printer, const QString& first, const QString& second);
 
+// The proposal sheet that both kinds of application print, on `canvas`, a
+// page `pageWidth` pixels wide with scales sx, sy (pixels per millimetre):
+// the header with `numberText` and the picture of the proposal's size, the
+// proposal's texts, the explanation of the curves and the curves.
 void DrawProposalSheet(platform::Canvas& canvas, int pageWidth, ProposalKind kind,
                        const QString& numberText, const ProposalTexts& texts, float sx, float sy);
 

@@ -658,16 +658,12 @@ std::vector<std::int32_t> SortedByCustomer(const std::vector<std::uint8_t>& file
 
 QString DefaultDataDirectory()
 {
-#if defined(Q_OS_WIN)
-    return QStringLiteral("c:\\VRQL");
-#else
     // A relative XDG_DATA_HOME is invalid and ignored, as the base
     // directory convention asks.
     const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
     if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
         return xdg + QStringLiteral("/VRQL");
     return QDir::homePath() + QStringLiteral("/.local/share/VRQL");
-#endif
 }
 
 QString DataDirectory()

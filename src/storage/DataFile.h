@@ -29,8 +29,9 @@ public:
     using StorageError::StorageError;
 };
 
-// The fixed data directory: "c:\VRQL" on Windows, elsewhere "VRQL" in
-// $XDG_DATA_HOME (or ~/.local/share). Tests point it at a temporary folder.
+// The fixed data directory: "VRQL" in $XDG_DATA_HOME (or ~/.local/share).
+// The data file works through POSIX calls: the program runs on Linux.
+// Tests point it at a temporary folder.
 QString DataDirectory();
 void SetDataDirectory(const QString& dir);
 QString DataFilePath();      // <dir>/KALVENT.Dat

@@ -405,8 +405,6 @@ void TestCliSizing::saveUniform()
                             "--shaft", "input",      "--ratio", "4",          "--life",
                             "30000",   "--sector",   "180",     "--save",     "--reference",
                             reference, "--customer", "ACME",    "--data-dir", dir.path()});
-    if (run.exitCode == 3 && run.err.contains("not available yet"))
-        QSKIP("the data file operations are not available yet");
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(parseObject(run.out)["recordNumber"].toInt(), 0);
 
