@@ -3,7 +3,9 @@
 #include "platform/Fonts.h"
 
 #include <QFontMetrics>
-#include <QPaintDevice>
+#include <QPagedPaintDevice>
+
+#include <algorithm>
 
 namespace kalvent::platform {
 
@@ -14,6 +16,9 @@ PainterCanvas::PainterCanvas(QPainter& painter, int pixelsPerInch) : m_painter(p
         m_ppi = painter.device()->logicalDpiY();
     if (m_ppi <= 0)
         m_ppi = 96;
+    // Printers (their preview too) and PDF writers are paged devices.
+    if (dynamic_cast<const QPagedPaintDevice*>(painter.device()) != nullptr)
+        m_paperDpi = painter.device()->logicalDpiY();
     m_font.height = FontHeightForSize(m_font.size, m_ppi);
     applyFont();
 }
@@ -85,9 +90,18 @@ int PainterCanvas::textHeight(const QString& /*text*/)
 void PainterCanvas::lineTo(int x, int y)
 {
     QPen pen(m_pen.color);
-    pen.setWidth(m_pen.width < 1 ? 1 : m_pen.width);
+    const int width = m_pen.width < 1 ? 1 : m_pen.width;
+    if (m_paperDpi > 0) {
+        const double mm = width >= 2 ? kPaperWideLineMm : kPaperLineMm;
+        pen.setWidthF(std::max<double>(width, mm * m_paperDpi / 25.4));
+        // Round ends close the joints of a curve's segments and the
+        // corners of a table, which flat ends of that width would notch.
+        pen.setCapStyle(Qt::RoundCap);
+    } else {
+        pen.setWidth(width);
+        pen.setCapStyle(Qt::FlatCap);
+    }
     pen.setStyle(m_pen.style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
-    pen.setCapStyle(Qt::FlatCap);
     m_painter.setPen(pen);
     m_painter.drawLine(m_pos, QPoint(x, y));
     m_pos = QPoint(x, y);

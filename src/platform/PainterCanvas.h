@@ -11,11 +11,19 @@ namespace kalvent::platform {
 // keeps its own font, pen, brush and pen position and applies them to the
 // painter as it draws; it starts with the default Font and Pen, and no
 // brush (texts are drawn without a background until a brush colour is set).
+//
+// On paper (a paged device: a printer, its preview, a PDF writer) a device pixel is a hairline,
+// 0.02 mm at 1200 dpi, that prints grey and broken. There every line is drawn at least kPaperLineMm
+// wide, and lines of two pixels or more at least kPaperWideLineMm, with round ends; the screen and
+// images draw the widths as given, with flat ends.
 class PainterCanvas : public Canvas {
 public:
     // pixelsPerInch 0: the vertical logical resolution of the painter's
     // device.
     explicit PainterCanvas(QPainter& painter, int pixelsPerInch = 0);
+
+    static constexpr double kPaperLineMm = 0.2;
+    static constexpr double kPaperWideLineMm = 0.35;
 
     int pixelsPerInch() const override { return m_ppi; }
 
@@ -47,6 +55,7 @@ private:
 
     QPainter& m_painter;
     int m_ppi = 96;
+    int m_paperDpi = 0; // the paper device's resolution; 0 on the screen
     Font m_font;
     Pen m_pen;
     QColor m_brush; // invalid: no brush

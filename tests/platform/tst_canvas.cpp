@@ -8,8 +8,13 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 using namespace kalvent;
 using namespace kalvent::platform;
@@ -26,6 +31,12 @@ private slots:
     void painterDrawsLinesAndDots();
     void painterTextAtTopLeft();
     void painterFontHeightIsPixelSize();
+    void paperPenWidth_data();
+    void paperPenWidth();
+    void screenPenUnchanged_data();
+    void screenPenUnchanged();
+    void paperLinesMeasured_data();
+    void paperLinesMeasured();
     void recordingPrinterPages();
     void recordingPrinterFailure();
     void pdfPrinterWritesA4();
@@ -214,6 +225,165 @@ void TestCanvas::painterFontHeightIsPixelSize()
     QCOMPARE(painter.font().family(), QStringLiteral("Liberation Serif"));
     QCOMPARE(canvas.textWidth(QStringLiteral("Customer :")),
              QFontMetrics(painter.font(), &image).horizontalAdvance(QStringLiteral("Customer :")));
+}
+
+// Lines in device pixels on a paper device are held to 0.2 mm, and the
+// 2-pixel table rules to 0.35 mm; a width already above that is kept.
+void TestCanvas::paperPenWidth_data()
+{
+    QTest::addColumn<bool>("printer"); // QPrinter, else QPdfWriter
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<double>("pixels");
+    // 0.2 mm = 2.362 px at 300 dpi, 9.449 px at 1200; 0.35 mm = 4.134 and
+    // 16.535 px.
+    QTest::newRow("pdf 300, 1 px") << false << 300 << 1 << 0.2 / 25.4 * 300;
+    QTest::newRow("pdf 300, 2 px") << false << 300 << 2 << 0.35 / 25.4 * 300;
+    QTest::newRow("pdf 1200, 1 px") << false << 1200 << 1 << 0.2 / 25.4 * 1200;
+    QTest::newRow("pdf 1200, 2 px") << false << 1200 << 2 << 0.35 / 25.4 * 1200;
+    QTest::newRow("pdf 1200, 0 px as 1") << false << 1200 << 0 << 0.2 / 25.4 * 1200;
+    QTest::newRow("pdf 300, 6 px kept") << false << 300 << 6 << 6.0;
+    QTest::newRow("printer 300, 1 px") << true << 300 << 1 << 0.2 / 25.4 * 300;
+    QTest::newRow("printer 1200, 2 px") << true << 1200 << 2 << 0.35 / 25.4 * 1200;
+}
+
+void TestCanvas::paperPenWidth()
+{
+    QFETCH(bool, printer);
+    QFETCH(int, dpi);
+    QFETCH(int, width);
+    QFETCH(double, pixels);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("pen.pdf"));
+    std::unique_ptr<QPaintDevice> device;
+    if (printer) {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(file);
+        p->setResolution(dpi);
+        device = std::move(p);
+    } else {
+        auto w = std::make_unique<QPdfWriter>(file);
+        w->setResolution(dpi);
+        device = std::move(w);
+    }
+    QPainter painter(device.get());
+    QVERIFY(painter.isActive());
+    PainterCanvas canvas(painter);
+    QCOMPARE(canvas.pixelsPerInch(), dpi);
+    canvas.setPen(Pen{Qt::black, width, PenStyle::Solid});
+    canvas.moveTo(100, 100);
+    canvas.lineTo(1000, 100);
+    QVERIFY2(qAbs(painter.pen().widthF() - pixels) < 1e-9,
+             qPrintable(QString::number(painter.pen().widthF())));
+    QCOMPARE(canvas.pen().width, width); // the drawing's own pen is kept
+    // The dotted pen is held to the same width.
+    canvas.setPen(Pen{Qt::black, width, PenStyle::Dot});
+    canvas.lineTo(1000, 1000);
+    QCOMPARE(painter.pen().style(), Qt::DotLine);
+    QVERIFY(qAbs(painter.pen().widthF() - pixels) < 1e-9);
+    painter.end();
+}
+
+// The screen (a widget's or an image's pixels) keeps the widths, whatever
+// resolution the device claims.
+void TestCanvas::screenPenUnchanged_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("width");
+    QTest::newRow("96 dpi, 1 px") << 96 << 1;
+    QTest::newRow("96 dpi, 2 px") << 96 << 2;
+    QTest::newRow("image at 1200 dpi, 1 px") << 1200 << 1;
+    QTest::newRow("image at 1200 dpi, 2 px") << 1200 << 2;
+}
+
+void TestCanvas::screenPenUnchanged()
+{
+    QFETCH(int, dpi);
+    QFETCH(int, width);
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PainterCanvas canvas(painter);
+        canvas.setPen(Pen{Qt::black, width, PenStyle::Solid});
+        canvas.moveTo(2, 10);
+        canvas.lineTo(30, 10);
+        QCOMPARE(painter.pen().widthF(), double(width));
+        QCOMPARE(painter.pen().capStyle(), Qt::FlatCap);
+    }
+    // Exactly `width` rows of ink, from x 2 to 29: flat ends.
+    int rows = 0;
+    for (int y = 0; y < 20; ++y) {
+        int ink = 0;
+        for (int x = 0; x < 40; ++x)
+            ink += image.pixelColor(x, y) == QColor(Qt::black);
+        QVERIFY(ink == 0 || ink == 28);
+        rows += ink > 0;
+    }
+    QCOMPARE(rows, width);
+}
+
+// The printer draws a 1-pixel and a 2-pixel line into a PDF at 300 and
+// 1200 dpi; poppler renders the page at 1200 dpi and the lines' dark rows
+// are measured.
+void TestCanvas::paperLinesMeasured_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("300 dpi") << 300;
+    QTest::newRow("1200 dpi") << 1200;
+}
+
+void TestCanvas::paperLinesMeasured()
+{
+    QFETCH(int, dpi);
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        QSKIP("poppler-utils (pdftoppm) is not installed");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("lines.pdf"));
+    QtPrinter printer(file);
+    printer.qprinter()->setResolution(dpi);
+    printer.beginDoc();
+    QCOMPARE(printer.pixelsPerInch(), dpi);
+    // Lines across the page at 20 and 40 mm down, from 20 to 120 mm.
+    auto mm = [dpi](double v) { return qRound(v / 25.4 * dpi); };
+    Canvas& canvas = printer.canvas();
+    canvas.setPen(Pen{Qt::black, 1, PenStyle::Solid});
+    canvas.moveTo(mm(20), mm(20));
+    canvas.lineTo(mm(120), mm(20));
+    canvas.setPen(Pen{Qt::black, 2, PenStyle::Solid});
+    canvas.moveTo(mm(20), mm(40));
+    canvas.lineTo(mm(120), mm(40));
+    printer.endDoc();
+
+    // A strip at x = 70 mm, 10 to 50 mm down, at 1200 dpi.
+    const int render = 1200;
+    auto rx = [render](double v) { return QString::number(qRound(v / 25.4 * render)); };
+    QProcess tool;
+    tool.start(pdftoppm,
+               {QStringLiteral("-r"), QString::number(render), QStringLiteral("-gray"),
+                QStringLiteral("-singlefile"), QStringLiteral("-x"), rx(70), QStringLiteral("-y"),
+                rx(10), QStringLiteral("-W"), QStringLiteral("4"), QStringLiteral("-H"), rx(40),
+                file, dir.filePath(QStringLiteral("strip"))});
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 0);
+    const QImage strip(dir.filePath(QStringLiteral("strip.pgm")));
+    QVERIFY(!strip.isNull());
+    // Dark rows (at least half ink) above and below 30 mm, in millimetres.
+    double thickness[2] = {0, 0};
+    const int middle = strip.height() / 2;
+    for (int y = 0; y < strip.height(); ++y) {
+        if (qGray(strip.pixel(1, y)) < 128)
+            thickness[y < middle ? 0 : 1] += 25.4 / render;
+    }
+    const double pixel = 25.4 / render;
+    QVERIFY2(thickness[0] >= 0.2 - pixel && thickness[0] <= 0.2 + 2 * pixel,
+             qPrintable(QStringLiteral("1-pixel line %1 mm").arg(thickness[0])));
+    QVERIFY2(thickness[1] >= 0.35 - pixel && thickness[1] <= 0.35 + 2 * pixel,
+             qPrintable(QStringLiteral("2-pixel line %1 mm").arg(thickness[1])));
 }
 
 void TestCanvas::recordingPrinterPages()
