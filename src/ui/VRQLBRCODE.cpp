@@ -6,6 +6,7 @@
 #include "platform/Fonts.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Modal.h"
+#include "platform/QtLanguage.h"
 #include "platform/Settings.h"
 #include "storage/DataFile.h"
 #include "storage/Windows1252.h"
@@ -379,6 +380,7 @@ void TVRQLBR1::RGLangClick()
     if (picked < 0)
         return;
     SharedState.CurrentLanguage = picked == 0 ? French : English;
+    platform::UseQtLanguage(picked == 0 ? French : English);
     PnlLang->hide();
     PnlTxtF->setVisible(picked == 0);
     PnlTxtG->setVisible(picked != 0);
