@@ -1,5 +1,6 @@
 #include "charts/SheetHeader.h"
 #include "platform/ErrorReport.h"
+#include "platform/Pictures.h"
 #include "storage/DataFile.h"
 #include "ui/VRQLBRCODE.h"
 #include "ui/Windows.h"
@@ -10,6 +11,9 @@ int main(int argc, char** argv)
 {
     kalvent::platform::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("KALVENT2"));
+    // The windows belong to the menu entry and show its icon.
+    QGuiApplication::setDesktopFileName(kalvent::platform::DesktopFileId());
+    QApplication::setWindowIcon(kalvent::platform::ProgramIcon());
 
     // Without a system printer, printed documents become PDF files here.
     kalvent::charts::SetPrintFolder(

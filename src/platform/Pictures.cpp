@@ -1,10 +1,39 @@
 #include "platform/Pictures.h"
 
+#include <QFile>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QSvgRenderer>
+
+#include <cmath>
 
 namespace kalvent::platform {
 
-QImage PrinterIcon(bool greyed)
+namespace {
+
+// Whole device pixels per window pixel on the screens, at least 1.
+int ScreenScale()
+{
+    const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (app == nullptr)
+        return 1;
+    return std::max(1, static_cast<int>(std::ceil(app->devicePixelRatio() - 0.01)));
+}
+
+// A picture drawn pixel by pixel, made k times larger for screens of k
+// device pixels per window pixel: each pixel becomes a k × k square, so it
+// stays as sharp as on a screen of ratio 1 and keeps its window size.
+QImage ForScreen(QImage image)
+{
+    const int k = ScreenScale();
+    if (k == 1)
+        return image;
+    QImage large = image.scaled(image.size() * k, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    large.setDevicePixelRatio(k);
+    return large;
+}
+
+QImage DrawPrinterIcon(bool greyed)
 {
     QImage image(16, 16, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -31,11 +60,40 @@ QImage PrinterIcon(bool greyed)
     return image;
 }
 
+} // namespace
+
+QImage PrinterIcon(bool greyed)
+{
+    return ForScreen(DrawPrinterIcon(greyed));
+}
+
 QIcon PrinterToolIcon()
 {
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(PrinterIcon(false)), QIcon::Normal);
     icon.addPixmap(QPixmap::fromImage(PrinterIcon(true)), QIcon::Disabled);
+    return icon;
+}
+
+QString DesktopFileId()
+{
+    return QStringLiteral("com.vorquell.Kalvent");
+}
+
+QIcon ProgramIcon()
+{
+    QSvgRenderer svg(QStringLiteral(":/kalvent/com.vorquell.Kalvent.svg"));
+    QIcon icon;
+    if (!svg.isValid())
+        return icon;
+    for (int side : {16, 22, 24, 32, 48, 64, 96, 128, 256, 512}) {
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        svg.render(&p, QRectF(0, 0, side, side));
+        p.end();
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 
