@@ -1,7 +1,7 @@
 #include "cli/SizingCommands.h"
 
-#include "cli/NumberText.h"
 #include "core/Catalogue.h"
+#include "core/NumberGrammar.h"
 #include "core/Selection.h"
 #include "core/SharedState.h"
 #include "storage/DataFile.h"
@@ -86,17 +86,17 @@ float decimalValue(const QString& key, const QJsonValue& v, const QString& what 
     const QString text = v.toString();
     if (text.isEmpty())
         throw RequestError(key, prefix + QStringLiteral("not specified"));
-    bool beyond = false;
-    const std::optional<float> f = ParseDecimalText(text, &beyond);
-    if (!f)
-        throw RequestError(key, prefix + (beyond ? QStringLiteral("\"%1\" is beyond the 32-bit "
-                                                                  "float range")
-                                                 : QStringLiteral("\"%1\" is not a number: only "
-                                                                  "digits, one decimal point "
-                                                                  "\".\", a leading sign and an "
-                                                                  "exponent are accepted"))
+    const DecimalNumberReading f = ReadDecimalNumber(text.toStdString());
+    if (!f.ok())
+        throw RequestError(key, prefix + (f.refusal == NumberRefusal::BeyondRange
+                                              ? QStringLiteral("\"%1\" is beyond the 32-bit "
+                                                               "float range")
+                                              : QStringLiteral("\"%1\" is not a number: only "
+                                                               "digits, one decimal point "
+                                                               "\".\", a leading sign and an "
+                                                               "exponent are accepted"))
                                              .arg(text));
-    return *f;
+    return f.value;
 }
 
 std::int32_t wholeValue(const QString& key, const QJsonValue& v)
@@ -113,11 +113,11 @@ std::int32_t wholeValue(const QString& key, const QJsonValue& v)
     const QString text = v.toString();
     if (text.isEmpty())
         throw RequestError(key, QStringLiteral("not specified"));
-    const std::optional<std::int32_t> n = ParseWholeText(text);
-    if (!n)
+    const WholeNumberReading n = ReadWholeNumber(text.toStdString());
+    if (!n.ok())
         throw RequestError(key,
                            QStringLiteral("\"%1\" is not a whole number: digits only").arg(text));
-    return *n;
+    return n.value;
 }
 
 int indexValue(const QString& key, const QJsonValue& v, int count)
