@@ -1,5 +1,6 @@
 #include "cli/SizingCommands.h"
 
+#include "cli/PeriodsFile.h"
 #include "core/Catalogue.h"
 #include "core/NumberGrammar.h"
 #include "core/Selection.h"
@@ -335,6 +336,9 @@ SizingRequest ParseSizingArguments(const QStringList& arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     QStringList valueOptions = keys.required + keys.optional;
     valueOptions.replaceInStrings(QStringLiteral("periods"), QStringLiteral("period"));
+    // Every command that takes periods takes them from a table file too.
+    if (valueOptions.contains(QStringLiteral("period")))
+        valueOptions << QStringLiteral("periods-file");
     if (saving)
         valueOptions << QStringLiteral("reference") << QStringLiteral("customer")
                      << QStringLiteral("data-dir");
@@ -352,10 +356,23 @@ SizingRequest ParseSizingArguments(const QStringList& arguments)
             QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().front()));
 
     QJsonObject fields;
+    std::vector<PeriodTexts> fileTexts;
     for (const QString& name : valueOptions) {
         const QStringList values = parser.values(name);
         if (values.isEmpty())
             continue;
+        if (name == QLatin1String("periods-file")) {
+            if (values.size() > 1)
+                throw RequestError(name, QStringLiteral("given more than once"));
+            if (parser.isSet(QStringLiteral("period")))
+                throw RequestError(name, QStringLiteral("in place of --period, not with it"));
+            fileTexts = ReadPeriodsFile(values.front());
+            QJsonArray rows;
+            for (const PeriodTexts& row : fileTexts)
+                rows.append(QJsonArray::fromStringList(QStringList(row.begin(), row.end())));
+            fields["periods"] = rows;
+            continue;
+        }
         if (name == QLatin1String("period")) {
             QJsonArray rows;
             for (const QString& v : values)
@@ -370,7 +387,16 @@ SizingRequest ParseSizingArguments(const QStringList& arguments)
             continue;
         fields[name] = values.front();
     }
-    SizingRequest r = buildRequest(kind, fields);
+    SizingRequest r;
+    try {
+        r = buildRequest(kind, fields);
+    } catch (const RequestError& e) {
+        // The checks of the periods name the option they came from.
+        if (fileTexts.empty() || e.argument != QLatin1String("periods"))
+            throw;
+        throw RequestError(QStringLiteral("periods-file"), e.reason);
+    }
+    r.periodTexts = fileTexts;
 
     if (saving) {
         r.save = parser.isSet(QStringLiteral("save"));
