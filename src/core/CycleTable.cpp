@@ -326,6 +326,18 @@ std::string WriteCycleTable(const std::vector<CycleRowTexts>& rows, Language lan
     return out;
 }
 
+std::string TableCellText(std::string_view typed)
+{
+    const std::string_view cell = Trimmed(typed);
+    const CellReading plain = ReadCell(cell, false);
+    if (plain.fault == TableFault::None)
+        return plain.text;
+    const DecimalNumberReading n = ReadDecimalNumber(typed);
+    if (!n.ok() || cell.empty())
+        return {};
+    return PlainDecimalText(n.value);
+}
+
 std::vector<CycleRowTexts> RecordCycleRows(const ApplicationRecord& record)
 {
     const std::size_t n = std::min<std::size_t>(record.periodCount, kMaxPeriods);

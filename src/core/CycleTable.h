@@ -87,6 +87,11 @@ using CycleRowTexts = std::array<std::string, kCycleTableColumns>;
 // texts.
 std::string WriteCycleTable(const std::vector<CycleRowTexts>& rows, Language language);
 
+// A typed grid cell as a table writes it: without the blanks around when
+// it is a plain decimal already, else the shortest plain decimal of its
+// value ("1e3" gives "1000"). Empty for a cell that is no number.
+std::string TableCellText(std::string_view typed);
+
 // The periods 1..periodCount of a record (at most 14), each value as the
 // shortest plain decimal that reads back to it. Every value must be
 // finite.

@@ -304,6 +304,25 @@ private slots:
         QCOMPARE(RowsOf(back), QStringLiteral("1.5 100 -100 1000 -0.25\n2 0 0 0 0"));
     }
 
+    // Typed grid cells as an export writes them.
+    void tableCellText_data()
+    {
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("as typed") << QByteArray("-12.5") << QByteArray("-12.5");
+        QTest::newRow("padded by the number formatting")
+            << QByteArray("0.35   ") << QByteArray("0.35");
+        QTest::newRow("exponent: the value") << QByteArray("2.5E-1") << QByteArray("0.25");
+        QTest::newRow("no number") << QByteArray("12,5") << QByteArray();
+        QTest::newRow("empty") << QByteArray("") << QByteArray();
+    }
+    void tableCellText()
+    {
+        QFETCH(QByteArray, typed);
+        QFETCH(QByteArray, written);
+        QCOMPARE(QByteArray::fromStdString(TableCellText(typed.toStdString())), written);
+    }
+
     // A saved cycle's floats come back bit for bit through the text.
     void recordRoundTrip()
     {
