@@ -1,5 +1,6 @@
 #include "cli/DataCommands.h"
 
+#include "core/CycleTable.h"
 #include "core/Numbers.h"
 #include "core/SharedState.h"
 #include "storage/DataFile.h"
@@ -20,9 +21,10 @@ namespace {
 constexpr int kExitBadArguments = 2;
 constexpr int kExitInputOutput = 3;
 
-const char* const kUsage = "usage: kalvent-cli list [--by reference|customer] [--data-dir DIR]\n"
-                           "       kalvent-cli show --record K [--data-dir DIR]\n"
-                           "       kalvent-cli delete --record K [--data-dir DIR]\n";
+const char* const kUsage =
+    "usage: kalvent-cli list [--by reference|customer] [--data-dir DIR]\n"
+    "       kalvent-cli show --record K [--format json|csv] [--data-dir DIR]\n"
+    "       kalvent-cli delete --record K [--data-dir DIR]\n";
 
 struct BadArguments {
     std::string text;
@@ -104,6 +106,7 @@ struct Options {
     std::optional<QString> dataDir;
     std::optional<int> record;
     int order = 0;
+    bool csv = false; // show: the periods as a cycle table
 };
 
 int ParseRecord(const QString& text)
@@ -140,6 +143,11 @@ Options Parse(const QStringList& arguments)
                 options.order = 1;
             else
                 throw BadArguments{"--by takes reference or customer: " + by.toStdString()};
+        } else if (a == QLatin1String("--format") && command == QLatin1String("show")) {
+            const QString format = value();
+            if (format != QLatin1String("json") && format != QLatin1String("csv"))
+                throw BadArguments{"--format takes json or csv: " + format.toStdString()};
+            options.csv = format == QLatin1String("csv");
         } else if (a == QLatin1String("--record") && command != QLatin1String("list")) {
             options.record = ParseRecord(value());
         } else {
@@ -168,12 +176,31 @@ int List(const Options& options)
     return PrintResult(out);
 }
 
+// The periods in the export format of the load-cycle window, English
+// conventions. A value that is no finite number has no text there.
+int ShowTable(const ApplicationRecord& r, int record)
+{
+    for (std::size_t i = 0; i < r.periodCount && i < r.duration.size(); ++i) {
+        for (const float v :
+             {r.duration[i], r.torqueStart[i], r.torqueEnd[i], r.speedStart[i], r.speedEnd[i]}) {
+            if (!std::isfinite(v)) {
+                PrintError("record " + std::to_string(record) + ", period " +
+                           std::to_string(i + 1) + ": a value is not a finite number");
+                return kExitBadArguments;
+            }
+        }
+    }
+    return PrintResult(WriteCycleTable(RecordCycleRows(r), English));
+}
+
 int Show(const Options& options)
 {
     SharedState.MenuMode = 2;
     SharedState.RecordNumber = *options.record;
     const bool uniform = storage::ReadApplication();
     const ApplicationRecord& r = SharedState.CurrentApplication;
+    if (options.csv)
+        return ShowTable(r, *options.record);
     std::string out = "{\n";
     out += "  \"reference\": " + JsonText(r.reference.view()) + ",\n";
     out += "  \"customer\": " + JsonText(r.customer.view()) + ",\n";

@@ -1,7 +1,8 @@
 #include "cli/SizingCommands.h"
 
-#include "cli/NumberText.h"
+#include "cli/PeriodsFile.h"
 #include "core/Catalogue.h"
+#include "core/NumberGrammar.h"
 #include "core/Selection.h"
 #include "core/SharedState.h"
 #include "storage/DataFile.h"
@@ -86,17 +87,17 @@ float decimalValue(const QString& key, const QJsonValue& v, const QString& what 
     const QString text = v.toString();
     if (text.isEmpty())
         throw RequestError(key, prefix + QStringLiteral("not specified"));
-    bool beyond = false;
-    const std::optional<float> f = ParseDecimalText(text, &beyond);
-    if (!f)
-        throw RequestError(key, prefix + (beyond ? QStringLiteral("\"%1\" is beyond the 32-bit "
-                                                                  "float range")
-                                                 : QStringLiteral("\"%1\" is not a number: only "
-                                                                  "digits, one decimal point "
-                                                                  "\".\", a leading sign and an "
-                                                                  "exponent are accepted"))
+    const DecimalNumberReading f = ReadDecimalNumber(text.toStdString());
+    if (!f.ok())
+        throw RequestError(key, prefix + (f.refusal == NumberRefusal::BeyondRange
+                                              ? QStringLiteral("\"%1\" is beyond the 32-bit "
+                                                               "float range")
+                                              : QStringLiteral("\"%1\" is not a number: only "
+                                                               "digits, one decimal point "
+                                                               "\".\", a leading sign and an "
+                                                               "exponent are accepted"))
                                              .arg(text));
-    return *f;
+    return f.value;
 }
 
 std::int32_t wholeValue(const QString& key, const QJsonValue& v)
@@ -113,11 +114,11 @@ std::int32_t wholeValue(const QString& key, const QJsonValue& v)
     const QString text = v.toString();
     if (text.isEmpty())
         throw RequestError(key, QStringLiteral("not specified"));
-    const std::optional<std::int32_t> n = ParseWholeText(text);
-    if (!n)
+    const WholeNumberReading n = ReadWholeNumber(text.toStdString());
+    if (!n.ok())
         throw RequestError(key,
                            QStringLiteral("\"%1\" is not a whole number: digits only").arg(text));
-    return *n;
+    return n.value;
 }
 
 int indexValue(const QString& key, const QJsonValue& v, int count)
@@ -333,6 +334,9 @@ SizingRequest ParseSizingArguments(const QStringList& arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     QStringList valueOptions = keys.required + keys.optional;
     valueOptions.replaceInStrings(QStringLiteral("periods"), QStringLiteral("period"));
+    // Every command that takes periods takes them from a table file too.
+    if (valueOptions.contains(QStringLiteral("period")))
+        valueOptions << QStringLiteral("periods-file");
     if (saving)
         valueOptions << QStringLiteral("reference") << QStringLiteral("customer")
                      << QStringLiteral("data-dir");
@@ -350,10 +354,23 @@ SizingRequest ParseSizingArguments(const QStringList& arguments)
             QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().front()));
 
     QJsonObject fields;
+    std::vector<PeriodTexts> fileTexts;
     for (const QString& name : valueOptions) {
         const QStringList values = parser.values(name);
         if (values.isEmpty())
             continue;
+        if (name == QLatin1String("periods-file")) {
+            if (values.size() > 1)
+                throw RequestError(name, QStringLiteral("given more than once"));
+            if (parser.isSet(QStringLiteral("period")))
+                throw RequestError(name, QStringLiteral("in place of --period, not with it"));
+            fileTexts = ReadPeriodsFile(values.front());
+            QJsonArray rows;
+            for (const PeriodTexts& row : fileTexts)
+                rows.append(QJsonArray::fromStringList(QStringList(row.begin(), row.end())));
+            fields["periods"] = rows;
+            continue;
+        }
         if (name == QLatin1String("period")) {
             QJsonArray rows;
             for (const QString& v : values)
@@ -368,7 +385,16 @@ SizingRequest ParseSizingArguments(const QStringList& arguments)
             continue;
         fields[name] = values.front();
     }
-    SizingRequest r = buildRequest(kind, fields);
+    SizingRequest r;
+    try {
+        r = buildRequest(kind, fields);
+    } catch (const RequestError& e) {
+        // The checks of the periods name the option they came from.
+        if (fileTexts.empty() || e.argument != QLatin1String("periods"))
+            throw;
+        throw RequestError(QStringLiteral("periods-file"), e.reason);
+    }
+    r.periodTexts = fileTexts;
 
     if (saving) {
         r.save = parser.isSet(QStringLiteral("save"));

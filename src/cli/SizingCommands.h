@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <stdexcept>
@@ -30,6 +31,9 @@ struct SizingRequest {
     std::int32_t sector = 360;
     Language language = English;
     std::vector<PeriodEntry> periods; // cycle, 1..14
+    // From --periods-file: each period's cells as the table gave them
+    // ("." decimals), for the printed cycle table; empty otherwise.
+    std::vector<std::array<QString, 5>> periodTexts;
 
     // Saving the application after sizing (uniform and cycle).
     bool save = false;

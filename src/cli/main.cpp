@@ -20,6 +20,8 @@ constexpr const char* kUsage =
     "                      [--life H] [--sector S] [--lang fr|en]\n"
     "  kalvent-cli cycle   --shaft input|output --ratio R [--life H] [--sector S]\n"
     "                      [--lang fr|en] --period D,Ci,Cf,Vi,Vf [--period ...]\n"
+    "                      (or --periods-file FILE, - for standard input: a table\n"
+    "                      of D Ci Cf Vi Vf rows, tab, ; or , separated)\n"
     "  kalvent-cli batch   (one JSON request per line on standard input)\n"
     "  kalvent-cli list | show | delete ...\n"
     "uniform and cycle also take --save --reference R --customer C [--data-dir DIR],\n"
@@ -46,8 +48,10 @@ int runSizingCommand(const QStringList& given)
     using namespace kalvent::cli;
     try {
         QStringList arguments = given;
-        const SheetRequest sheets = TakeSheetArguments(arguments);
+        SheetRequest sheets = TakeSheetArguments(arguments);
         const SizingRequest request = ParseSizingArguments(arguments);
+        if (sheets.periods.rows.empty())
+            sheets.periods.rows = request.periodTexts;
         QJsonObject result = RunSizing(request);
         if (request.save)
             SaveSizedApplication(request, result);

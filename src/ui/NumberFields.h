@@ -14,16 +14,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// "" and "-" give 0 silently. Anything else that does not convert shows the
-// message in the standard box, sets failed and gives 0.
-//
-// Whole numbers: optional leading blanks, an optional sign, decimal digits,
-// within the signed 32-bit range.
+// The number fields: the rules of core/NumberGrammar, with the message
+// boxes. "" and "-" give 0 silently. Anything else that does not convert
+// shows the message in the standard box, sets failed and gives 0.
 std::int32_t ParseWholeNumber(const QString& text, bool& failed);
-// Decimals: optional blanks around, an optional sign, digits with at most
-// one ".", an optional exponent (E or e, optional sign, digits); rounded to
-// a 32-bit float. "inf", "nan", hexadecimal and "," are not numbers. Throws
-// NumberRangeError beyond the float range.
+// A decimal beyond the float range throws NumberRangeError instead.
 float ParseDecimalNumber(const QString& text, bool& failed);
 
 // As few decimals as the value needs: "%-7.0f", "%-7.1f" or "%-7.2f".

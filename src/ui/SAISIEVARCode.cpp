@@ -394,6 +394,7 @@ void TFichSAISIEVAR::createComponents()
     connect(MCycle, &QAction::triggered, this, &TFichSAISIEVAR::MCycleClick);
     connect(TBImprim, &QToolButton::clicked, this, &TFichSAISIEVAR::TBImprimClick);
     connect(TBAide, &QToolButton::clicked, this, &TFichSAISIEVAR::TBAideClick);
+    createTableCommands();
 
     setTexts();
 }
@@ -423,6 +424,7 @@ void TFichSAISIEVAR::setTexts()
     SetShaftTexts(*RGREFArbre, m_shaftItems);
     SetFileMenuTexts(*Fichier1, *Fermer1, *Imprimer1, *Enregistre1, *Rendement1);
     Aide1->setText(Pick("A&ide", "&Help"));
+    setTableCommandTexts();
 
     {
         const QSignalBlocker block(LBRapport);

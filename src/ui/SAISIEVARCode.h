@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class QAction;
 class QButtonGroup;
@@ -82,6 +84,11 @@ public:
     QAction* Aide1 = nullptr;
     QAction* Rendement1 = nullptr;
     QAction* MCycle = nullptr;
+    // Cycle tables, at the end of Fichier1 (CycleTableCommands.cpp).
+    QAction* N2 = nullptr;
+    QAction* MCollerPeriodes = nullptr;
+    QAction* MImporterCycle = nullptr;
+    QAction* MExporterCycle = nullptr;
 
     QWidget* ClientArea = nullptr;
     QToolBar* ToolBar1 = nullptr;
@@ -168,6 +175,10 @@ public slots:
     void TBImprimClick();
     void Enregistre1Click();
     void Fermer1Click();
+    // Cycle tables: paste (also Ctrl+V in the grid), import, export.
+    void MCollerPeriodesClick();
+    void MImporterCycleClick();
+    void MExporterCycleClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -198,6 +209,11 @@ private:
     void rewriteLabel13();
     void setCellText(int row, int col, const QString& text);
     void showHelp();
+    // Cycle tables (CycleTableCommands.cpp).
+    void createTableCommands();
+    void setTableCommandTexts();
+    void pastePeriods(const QString& text);
+    void replaceCycle(const std::vector<std::vector<std::string>>& rows);
 
     QButtonGroup* m_shaftButtons = nullptr;
     std::array<QRadioButton*, 2> m_shaftItems{};
