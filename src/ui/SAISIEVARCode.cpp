@@ -919,6 +919,7 @@ void TFichSAISIEVAR::Enregistre1Click()
             record.ratioIndex = static_cast<std::uint8_t>(LBRapport->currentRow());
         storage::SaveApplication();
         Enregistre1->setEnabled(false);
+        ShowChangeWarning();
     });
 }
 
