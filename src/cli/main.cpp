@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -103,7 +104,12 @@ int main(int argc, char** argv)
     const QString command = arguments.front();
     if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
         command == QLatin1String("help")) {
-        return kalvent::cli::WriteOut(kUsage) == 0 ? 0 : 3;
+        if (const int err = kalvent::cli::WriteOut(kUsage)) {
+            kalvent::cli::Complain(std::string("standard output: cannot write: ") +
+                                   std::strerror(err));
+            return 3;
+        }
+        return 0;
     }
     if (command == QLatin1String("list") || command == QLatin1String("show") ||
         command == QLatin1String("delete"))

@@ -343,6 +343,10 @@ Place Locate()
         throw StorageError(Native(place.file) +
                            Text(" : le lien mène à un nom qui n'est pas du texte UTF-8 valide",
                                 ": the link leads to a name that is not valid UTF-8 text"));
+    // A link to a device or a FIFO is refused here, before a lock file is
+    // made beside it.
+    if (::stat(bytes.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        FailNotRegular(place.file, st.st_mode);
     place.file = path;
     place.directory = path.left(std::max<qsizetype>(1, path.lastIndexOf(QLatin1Char('/'))));
     return place;
@@ -484,7 +488,9 @@ std::string ReplacingFile::commit()
     try {
         fault(FaultPoint::Renamed);
         if (const int err = SyncDirectory(m_directory))
-            warning = Message(m_directory, ActionSync(), err);
+            warning = Message(
+                m_directory,
+                Text("synchronisation du répertoire impossible", "cannot sync the directory"), err);
         fault(FaultPoint::DirectorySynced);
     } catch (const StorageError& e) {
         warning = e.what();
@@ -692,8 +698,9 @@ void EnsureFileLocked()
         if (const int err = SyncDirectory(Here().directory))
             Fail(Here().directory, ActionSync(), err);
     }
-    if (fd.close() != 0)
-        Fail(path, ActionClose(), errno);
+    // Nothing was written through this descriptor: its close has nothing
+    // to lose.
+    fd.close();
 }
 
 void MakeDirectory()
