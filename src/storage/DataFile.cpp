@@ -352,11 +352,10 @@ Place Locate()
     return place;
 }
 
-const Place& Here()
+// The place of the operation in progress.
+Place Here()
 {
-    if (!g_place)
-        g_place = Locate();
-    return *g_place;
+    return g_place ? *g_place : Locate();
 }
 
 // Resolves the data file's place for one public operation and forgets it
@@ -506,7 +505,7 @@ namespace {
 // ReplaceNotDone thrown; the data file is as it was.
 std::string ReplaceDataFile(std::initializer_list<std::span<const std::uint8_t>> parts, mode_t mode)
 {
-    const Place& place = Here();
+    const Place place = Here();
     try {
         ReplacingFile file(place.file, {place.temporary(), static_cast<int>(mode), true, true});
         for (const auto& part : parts)
