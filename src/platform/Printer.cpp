@@ -133,6 +133,20 @@ void QtPrinter::beginDoc()
 {
     if (m_painter)
         throw PrinterError("Printing is already in progress");
+    // Nothing of a document that does not begin is left behind.
+    struct Undo {
+        QtPrinter& p;
+        bool armed = true;
+        ~Undo()
+        {
+            if (armed) {
+                p.m_file.reset();
+                p.m_draft.reset();
+                if (!p.m_fileName.isEmpty())
+                    p.m_printer->setOutputFileName(p.m_fileName);
+            }
+        }
+    } undo{*this};
     if (m_standIn)
         m_fileName = freshPdfName();
     if (m_target == Target::PdfFile && !m_fileName.isEmpty()) {
@@ -153,20 +167,6 @@ void QtPrinter::beginDoc()
                     .toStdString());
         m_printer->setOutputFileName(m_draft->filePath(QStringLiteral("document.pdf")));
     }
-    // Nothing of a document that does not begin is left behind.
-    struct Undo {
-        QtPrinter& p;
-        bool armed = true;
-        ~Undo()
-        {
-            if (armed) {
-                p.m_file.reset();
-                p.m_draft.reset();
-                if (!p.m_fileName.isEmpty())
-                    p.m_printer->setOutputFileName(p.m_fileName);
-            }
-        }
-    } undo{*this};
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(m_printer.get())) {
         const QString where =
