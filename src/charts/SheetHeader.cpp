@@ -244,11 +244,21 @@ bool PrintDocument(platform::Printer& printer,
     try {
         drawPage(printer.canvas(), printer.pageWidth());
     } catch (...) {
+        const QString failure = platform::currentFailureText();
+        try {
+            printer.endDoc();
+        } catch (...) {
+        }
+        platform::reportError(failure);
+        return false;
+    }
+    // A document that cannot be put in place (a full disk) fails here.
+    try {
         printer.endDoc();
+    } catch (...) {
         platform::reportError(platform::currentFailureText());
         return false;
     }
-    printer.endDoc();
 
     QPrinter* qprinter = printer.qprinter();
     if (qprinter == nullptr)

@@ -1,5 +1,6 @@
 #include "cli/DataCommands.h"
 
+#include "cli/Output.h"
 #include "core/CycleTable.h"
 #include "core/Numbers.h"
 #include "core/SharedState.h"
@@ -37,11 +38,7 @@ void PrintError(const std::string& text);
 // Returns 0 or the errno of the failure.
 int Print(const std::string& text)
 {
-    errno = 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    if (written && std::fflush(stdout) == 0)
-        return 0;
-    return errno != 0 ? errno : EIO;
+    return WriteOut(QByteArray::fromStdString(text));
 }
 
 // The result of list and show: when it cannot be written, the command failed.
@@ -228,8 +225,11 @@ int Delete(const Options& options)
         PrintError("Not deleted: " + storage::LastDeletionFailure());
         return kExitInputOutput;
     }
-    // The record is gone whatever happens to this line: a failure here
+    // The record is gone whatever happens next: a failure from here on
     // must not make a script delete again, which would take the next one.
+    if (const std::string warning = storage::LastWarning(); !warning.empty())
+        PrintError("warning: record " + std::to_string(*options.record) + " deleted, but " +
+                   warning);
     if (const int err = Print("{\"deleted\": " + std::to_string(*options.record) + "}\n"))
         PrintError("record " + std::to_string(*options.record) +
                    " deleted; standard output: cannot write: " + std::strerror(err));

@@ -80,6 +80,9 @@ template <typename Run> int WriteRun(const QString& dir, QStringList* files, Run
         if (boxes[i].box == platform::Box::ErrorReport) {
             Complain(boxes[i].text);
             code = 3;
+        } else if (boxes[i].box == platform::Box::Plain) {
+            // A sheet in place after a step that failed later.
+            Complain(QStringLiteral("warning: ") + boxes[i].text);
         }
     }
     if (files) {

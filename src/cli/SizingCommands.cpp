@@ -1,5 +1,6 @@
 #include "cli/SizingCommands.h"
 
+#include "cli/Output.h"
 #include "cli/PeriodsFile.h"
 #include "core/Catalogue.h"
 #include "core/NumberGrammar.h"
@@ -519,6 +520,11 @@ void SaveSizedApplication(const SizingRequest& r, QJsonObject& result)
     storage::EnsureDataFile();
     storage::SaveApplication();
     result["recordNumber"] = SharedState.RecordNumber;
+    // Saved: a step that failed afterwards is a warning, not a failure that
+    // a script would answer by saving again.
+    if (const std::string warning = storage::LastWarning(); !warning.empty())
+        Complain("warning: application saved as record " +
+                 std::to_string(SharedState.RecordNumber) + ", but " + warning);
 }
 
 QByteArray CompactJson(const QJsonObject& object)
@@ -548,6 +554,10 @@ int RunBatch(std::istream& in, std::ostream& out)
         }
         out << CompactJson(result).toStdString() << '\n';
         out.flush();
+        if (!out) {
+            Complain("standard output: cannot write");
+            return 3;
+        }
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // kalvent-cli: the sizing core and the data file from the command line.
 
 #include "cli/DataCommands.h"
+#include "cli/Output.h"
 #include "cli/SheetCommands.h"
 #include "cli/SizingCommands.h"
 #include "storage/DataFile.h"
@@ -9,6 +10,7 @@
 #include <QJsonObject>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -55,12 +57,11 @@ int runSizingCommand(const QStringList& given)
         QJsonObject result = RunSizing(request);
         if (request.save)
             SaveSizedApplication(request, result);
-        if (const int code = WriteSheets(request.kind, sheets, result); code != 0)
+        if (const int code = WriteSheets(request.kind, sheets, result); code != 0) {
+            NoteSaved(result);
             return code;
-        const QByteArray json = CompactJson(result);
-        std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
-        std::fputc('\n', stdout);
-        return 0;
+        }
+        return WriteSizingResult(result);
     } catch (const RequestError& e) {
         refuse(e);
         return 2;
@@ -93,6 +94,11 @@ int main(int argc, char** argv)
     // process halfway through a save.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    // Checked on the bytes as given, before Qt decodes them.
+    if (const auto refusal = kalvent::cli::UndecodableArgument(argc, argv)) {
+        kalvent::cli::Complain(*refusal);
+        return 2;
+    }
     const auto app = kalvent::cli::MakeApplication(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty()) {
@@ -102,7 +108,11 @@ int main(int argc, char** argv)
     const QString command = arguments.front();
     if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
         command == QLatin1String("help")) {
-        std::fputs(kUsage, stdout);
+        if (const int err = kalvent::cli::WriteOut(kUsage)) {
+            kalvent::cli::Complain(std::string("standard output: cannot write: ") +
+                                   std::strerror(err));
+            return 3;
+        }
         return 0;
     }
     if (command == QLatin1String("list") || command == QLatin1String("show") ||

@@ -1,6 +1,9 @@
 #include "platform/Printer.h"
 
+#include "core/SharedState.h"
+#include "platform/MessageBoxes.h"
 #include "platform/PainterCanvas.h"
+#include "storage/DataFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 
 namespace kalvent::platform {
 
@@ -53,6 +57,48 @@ QString freshPdfName()
     return name;
 }
 
+QString inLanguage(const char* french, const char* english)
+{
+    return QString::fromUtf8(SharedState.CurrentLanguage == French ? french : english);
+}
+
+// Writes the document drawn at `draft` to `file` and puts it in place at
+// `target`. A step that failed once the file was in place is shown as a
+// note after the fact.
+void placeDocument(const QString& draft, storage::ReplacingFile& file, const QString& target)
+{
+    QFile drawn(draft);
+    QByteArray bytes;
+    if (drawn.open(QIODevice::ReadOnly))
+        bytes = drawn.readAll();
+    // A PDF that was cut short lacks its end-of-file marker.
+    if (!bytes.right(64).contains("%%EOF"))
+        throw PrinterError(
+            inLanguage("Le document n'a pas pu être créé en entier ; rien n'est écrit dans %1.",
+                       "The document could not be made in full; nothing was written to %1.")
+                .arg(QDir::toNativeSeparators(target))
+                .toStdString());
+    std::string warning;
+    try {
+        file.write(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                             static_cast<std::size_t>(bytes.size())));
+        warning = file.commit();
+    } catch (const storage::StorageError& e) {
+        throw PrinterError(e.what());
+    }
+    if (warning.empty())
+        return;
+    const QString text =
+        inLanguage("Le document est enregistré dans %1, mais : %2",
+                   "The document was saved to %1, but: %2")
+            .arg(QDir::toNativeSeparators(target), QString::fromStdString(warning));
+    if (hasBoxScript())
+        scriptedAnswer({Box::Plain, text, -1, mbOK});
+    else
+        systemPlainBox(text);
+    boxClosed();
+}
+
 } // namespace
 
 QtPrinter::QtPrinter() : m_printer(makeQPrinter())
@@ -72,6 +118,7 @@ QtPrinter::QtPrinter(const QString& fileName) : m_target(Target::PdfFile), m_pri
 {
     makePdf(*m_printer);
     m_printer->setOutputFileName(fileName);
+    m_fileName = fileName;
     m_sink.setRecording(false);
 }
 
@@ -86,18 +133,50 @@ void QtPrinter::beginDoc()
 {
     if (m_painter)
         throw PrinterError("Printing is already in progress");
+    // Nothing of a document that does not begin is left behind.
+    struct Undo {
+        QtPrinter& p;
+        bool armed = true;
+        ~Undo()
+        {
+            if (armed) {
+                p.m_file.reset();
+                p.m_draft.reset();
+                if (!p.m_fileName.isEmpty())
+                    p.m_printer->setOutputFileName(p.m_fileName);
+            }
+        }
+    } undo{*this};
     if (m_standIn)
-        m_printer->setOutputFileName(freshPdfName());
+        m_fileName = freshPdfName();
+    if (m_target == Target::PdfFile && !m_fileName.isEmpty()) {
+        // The new file first, so that a name that cannot be written fails
+        // before anything is drawn; the drawing goes where nobody else can
+        // reach, and endDoc puts it in place.
+        try {
+            m_file = std::make_unique<storage::ReplacingFile>(m_fileName);
+        } catch (const storage::StorageError& e) {
+            throw PrinterError(e.what());
+        }
+        m_draft = std::make_unique<QTemporaryDir>();
+        if (!m_draft->isValid())
+            throw PrinterError(
+                inLanguage("Aucun dossier temporaire ne peut être créé pour le document (%1).",
+                           "No temporary folder can be made for the document (%1).")
+                    .arg(m_draft->errorString())
+                    .toStdString());
+        m_printer->setOutputFileName(m_draft->filePath(QStringLiteral("document.pdf")));
+    }
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(m_printer.get())) {
-        const QString where = m_target == Target::PdfFile
-                                  ? QStringLiteral(" (%1)").arg(m_printer->outputFileName())
-                                  : QString();
+        const QString where =
+            m_target == Target::PdfFile ? QStringLiteral(" (%1)").arg(m_fileName) : QString();
         throw PrinterError(
             QStringLiteral("The printer could not start the document%1.").arg(where).toStdString());
     }
     m_painter = std::move(painter);
     m_canvas = std::make_unique<PainterCanvas>(*m_painter, m_printer->resolution());
+    undo.armed = false;
 }
 
 void QtPrinter::newPage()
@@ -113,6 +192,13 @@ void QtPrinter::endDoc()
     m_canvas.reset();
     m_painter->end();
     m_painter.reset();
+    if (!m_draft || !m_file)
+        return;
+    const std::unique_ptr<QTemporaryDir> draft = std::move(m_draft);
+    const std::unique_ptr<storage::ReplacingFile> file = std::move(m_file);
+    const QString drawn = m_printer->outputFileName();
+    m_printer->setOutputFileName(m_fileName);
+    placeDocument(drawn, *file, m_fileName);
 }
 
 int QtPrinter::pageWidth() const

@@ -11,7 +11,12 @@
 
 class QPainter;
 class QPrinter;
+class QTemporaryDir;
 class QWidget;
+
+namespace kalvent::storage {
+class ReplacingFile;
+}
 
 namespace kalvent::platform {
 
@@ -77,6 +82,13 @@ public:
     // each document goes to a new PDF file in printFolder() instead.
     QtPrinter();
     // A PDF file at `fileName`, rewritten by each document.
+    //
+    // A PDF document is drawn in a private folder and written, when it
+    // ends, to a new file made beside its name at beginDoc, which then
+    // replaces the name (a link planted there is replaced, never followed).
+    // A file that cannot be made fails beginDoc; one that cannot be written
+    // or put in place fails endDoc; both throw PrinterError with the
+    // system's reason and leave nothing behind.
     explicit QtPrinter(const QString& fileName);
     ~QtPrinter() override;
 
@@ -104,6 +116,9 @@ private:
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<PainterCanvas> m_canvas;
     RecordingCanvas m_sink;
+    QString m_fileName;                             // PDF targets: where the document goes
+    std::unique_ptr<QTemporaryDir> m_draft;         // PDF targets: where it is drawn
+    std::unique_ptr<storage::ReplacingFile> m_file; // PDF targets: what replaces the name
 };
 
 // A printer for the tests: nothing is printed; every page of every

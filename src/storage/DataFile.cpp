@@ -5,10 +5,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -29,6 +32,7 @@ std::optional<QString> g_directory; // set by SetDataDirectory
 int g_lockTimeoutMs = 3000;
 FaultHook g_faultHook;
 std::string g_lastDeletionFailure;
+std::string g_lastWarning;
 
 // What this instance last read or listed of one record: an overwrite or a
 // deletion of that record goes ahead only while the file still holds these
@@ -68,6 +72,12 @@ std::string Reason(int error)
 {
     throw StorageError(Native(path) + (English() ? ": " : " : ") + action +
                        (English() ? ": " : " : ") + Reason(error));
+}
+
+std::string Message(const QString& path, const std::string& action, int error)
+{
+    return Native(path) + (English() ? ": " : " : ") + action + (English() ? ": " : " : ") +
+           Reason(error);
 }
 
 std::string ActionOpen()
@@ -200,13 +210,48 @@ int ReadAll(int fd, std::uint8_t* data, std::size_t size, off_t offset)
     return 0;
 }
 
+// What stands at a name where a regular file belongs, for the refusal.
+std::string KindOf(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return Text("un tube nommé (FIFO)", "a named pipe (FIFO)");
+    if (S_ISCHR(mode))
+        return Text("un périphérique en mode caractère", "a character device");
+    if (S_ISBLK(mode))
+        return Text("un périphérique en mode bloc", "a block device");
+    if (S_ISDIR(mode))
+        return Text("un répertoire", "a directory");
+    if (S_ISSOCK(mode))
+        return Text("une socket", "a socket");
+    if (S_ISLNK(mode))
+        return Text("un lien symbolique", "a symbolic link");
+    return Text("un fichier spécial", "a special file");
+}
+
+[[noreturn]] void FailNotRegular(const QString& path, mode_t mode)
+{
+    throw StorageError(Native(path) +
+                       (English()
+                            ? ": not a regular file but " + KindOf(mode) + "; refused"
+                            : " : pas un fichier ordinaire mais " + KindOf(mode) + " ; refusé"));
+}
+
+void CheckRegular(int fd, const QString& path)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        Fail(path, ActionRead(), errno);
+    if (!S_ISREG(st.st_mode))
+        FailNotRegular(path, st.st_mode);
+}
+
 off_t FileSize(int fd, const QString& path)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         Fail(path, ActionRead(), errno);
     if (!S_ISREG(st.st_mode))
-        Fail(path, ActionOpen(), S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        FailNotRegular(path, st.st_mode);
     return st.st_size;
 }
 
@@ -225,9 +270,25 @@ std::vector<std::uint8_t> ReadWholeRecords(int fd, const QString& path)
     return bytes;
 }
 
+// Opens a file that must be regular without waiting on it: a FIFO or a
+// device in its place would block or act on being read. Anything else than
+// a regular file is refused, by kind. Returns an invalid descriptor (errno
+// set) when the name cannot be opened.
+FileDescriptor OpenRegular(const QString& path, int flags)
+{
+    FileDescriptor fd(OpenFile(path, flags | O_NONBLOCK | O_NOCTTY));
+    if (!fd.valid()) {
+        if (errno == EISDIR)
+            FailNotRegular(path, S_IFDIR);
+        return fd;
+    }
+    CheckRegular(fd.get(), path);
+    return fd;
+}
+
 FileDescriptor OpenExisting(const QString& path, int flags)
 {
-    FileDescriptor fd(OpenFile(path, flags));
+    FileDescriptor fd = OpenRegular(path, flags);
     if (!fd.valid())
         Fail(path, ActionOpen(), errno);
     return fd;
@@ -246,55 +307,213 @@ int SyncDirectory(const QString& dir)
     return 0;
 }
 
-// A failure while the replacement is prepared, before the rename: the data
-// file is untouched and the temporary file is gone.
+// A failure while the replacement is prepared, before the rename: the
+// target is untouched and the temporary file is gone.
 class ReplaceNotDone : public StorageError {
 public:
     using StorageError::StorageError;
 };
 
-// Replaces the data file by `parts`, back to back, in one atomic rename:
-// there is always either the old or the new file, whole. On a failure
-// before the rename the temporary file is removed and ReplaceNotDone thrown.
-void ReplaceDataFile(std::initializer_list<std::span<const std::uint8_t>> parts, mode_t mode)
+// Where one operation finds its files: the data file with a symbolic link
+// at its name resolved once, as the operation begins, and the temporary
+// file and the lock beside the real file, so that an append, a replace and
+// the lock all reach the same file through the same link.
+struct Place {
+    QString file;
+    QString directory;
+    QString temporary() const { return directory + QStringLiteral("/Provis.Dat"); }
+    QString lock() const { return directory + QStringLiteral("/KALVENT.lock"); }
+};
+std::optional<Place> g_place; // set for the length of one operation
+
+Place Locate()
 {
-    const QString target = DataFilePath();
-    const QString temporary = TemporaryFilePath();
-    bool temporaryExists = false;
-    try {
-        FileDescriptor fd(OpenFile(temporary, O_WRONLY | O_CREAT | O_TRUNC, mode));
-        if (!fd.valid())
-            Fail(temporary, ActionCreate(), errno);
-        temporaryExists = true;
-        ::fchmod(fd.get(), mode); // O_CREAT does not change a leftover file's mode
-        Fault(FaultPoint::TemporaryCreated);
-        off_t offset = 0;
-        for (const auto& part : parts) {
-            if (const int err = WriteAll(fd.get(), part.data(), part.size(), offset))
-                Fail(temporary, ActionWrite(), err);
-            offset += static_cast<off_t>(part.size());
+    Place place{DataFilePath(), DataDirectory()};
+    const QByteArray name = Encoded(place.file);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return place;
+    char* real = ::realpath(name.constData(), nullptr);
+    if (real == nullptr)
+        return place; // a dangling link: opening the name reports it
+    const QByteArray bytes(real);
+    std::free(real);
+    const QString path = QFile::decodeName(bytes);
+    if (QFile::encodeName(path) != bytes)
+        throw StorageError(Native(place.file) +
+                           Text(" : le lien mène à un nom qui n'est pas du texte UTF-8 valide",
+                                ": the link leads to a name that is not valid UTF-8 text"));
+    // A link to a device or a FIFO is refused here, before a lock file is
+    // made beside it.
+    if (::stat(bytes.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        FailNotRegular(place.file, st.st_mode);
+    place.file = path;
+    place.directory = path.left(std::max<qsizetype>(1, path.lastIndexOf(QLatin1Char('/'))));
+    return place;
+}
+
+// The place of the operation in progress.
+Place Here()
+{
+    return g_place ? *g_place : Locate();
+}
+
+// Resolves the data file's place for one public operation and forgets it
+// when the operation ends, however it ends.
+class Located {
+public:
+    Located() { g_place = Locate(); }
+    Located(const Located&) = delete;
+    Located& operator=(const Located&) = delete;
+    ~Located() { g_place.reset(); }
+};
+
+// A name for a new file beside `target` that no one is expected to use:
+// ".<name>.<12 random letters>".
+QString FreshNameBeside(const QString& target)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
+    QString name =
+        target.left(slash + 1) + QLatin1Char('.') + target.mid(slash + 1) + QLatin1Char('.');
+    for (int i = 0; i < 12; ++i)
+        name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(36)]);
+    return name;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- replacing file
+
+ReplacingFile::ReplacingFile(const QString& target) : ReplacingFile(target, Options{}) {}
+
+ReplacingFile::ReplacingFile(const QString& target, const Options& options)
+    : m_target(target), m_options(options)
+{
+    const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
+    m_directory = slash < 0 ? QStringLiteral(".") : target.left(std::max<qsizetype>(1, slash));
+    // A name that holds a device, a FIFO or a folder is not ours to replace;
+    // a link there is replaced itself, never followed.
+    struct stat st {};
+    if (::lstat(Encoded(target).constData(), &st) == 0 && !S_ISREG(st.st_mode) &&
+        !S_ISLNK(st.st_mode))
+        FailNotRegular(target, st.st_mode);
+
+    // O_EXCL refuses an existing name, and with it a link planted there:
+    // the new file is one that nobody else can have made. A file left at a
+    // fixed name is removed first (the caller holds the lock that makes it
+    // a leftover); without one, fresh names are tried.
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    const auto mode = static_cast<mode_t>(options.mode);
+    for (int attempt = 0; m_fd < 0; ++attempt) {
+        const QString name =
+            options.temporary.isEmpty() ? FreshNameBeside(target) : options.temporary;
+        m_fd = OpenFile(name, flags, mode);
+        if (m_fd >= 0) {
+            m_temporary = name;
+            break;
         }
-        Fault(FaultPoint::TemporaryWritten);
-        if (SyncData(fd.get()) != 0)
-            Fail(temporary, ActionSync(), errno);
-        if (fd.close() != 0)
-            Fail(temporary, ActionClose(), errno);
-        Fault(FaultPoint::TemporarySynced);
-        if (::rename(Encoded(temporary).constData(), Encoded(target).constData()) != 0)
-            Fail(target, Text("remplacement impossible", "cannot replace"), errno);
-    } catch (const StorageError& e) {
-        if (temporaryExists)
-            ::unlink(Encoded(temporary).constData());
-        throw ReplaceNotDone(e.what());
+        if (errno != EEXIST || attempt >= (options.temporary.isEmpty() ? 100 : 1))
+            Fail(name, ActionCreate(), errno);
+        if (!options.temporary.isEmpty())
+            ::unlink(Encoded(name).constData());
+    }
+    try {
+        if (options.exactMode)
+            ::fchmod(m_fd, mode); // the umask applied at creation
+        if (options.faultPoints)
+            Fault(FaultPoint::TemporaryCreated);
     } catch (...) {
-        if (temporaryExists)
-            ::unlink(Encoded(temporary).constData());
+        discard();
         throw;
     }
-    Fault(FaultPoint::Renamed);
-    if (const int err = SyncDirectory(DataDirectory()))
-        Fail(DataDirectory(), ActionSync(), err);
-    Fault(FaultPoint::DirectorySynced);
+}
+
+ReplacingFile::~ReplacingFile()
+{
+    discard();
+}
+
+void ReplacingFile::discard()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_temporary.isEmpty() && !m_renamed)
+        ::unlink(Encoded(m_temporary).constData());
+    m_temporary.clear();
+}
+
+void ReplacingFile::write(std::span<const std::uint8_t> bytes)
+{
+    if (m_fd < 0)
+        Fail(m_target, ActionWrite(), EBADF);
+    if (const int err = WriteAll(m_fd, bytes.data(), bytes.size(), static_cast<off_t>(m_size))) {
+        const QString temporary = m_temporary;
+        discard();
+        Fail(temporary, ActionWrite(), err);
+    }
+    m_size += static_cast<long long>(bytes.size());
+}
+
+std::string ReplacingFile::commit()
+{
+    const auto fault = [this](FaultPoint point) {
+        if (m_options.faultPoints)
+            Fault(point);
+    };
+    if (m_fd < 0)
+        Fail(m_target, ActionWrite(), EBADF);
+    try {
+        fault(FaultPoint::TemporaryWritten);
+        if (SyncData(m_fd) != 0)
+            Fail(m_temporary, ActionSync(), errno);
+        const int closed = ::close(m_fd);
+        m_fd = -1;
+        if (closed != 0)
+            Fail(m_temporary, ActionClose(), errno);
+        fault(FaultPoint::TemporarySynced);
+        if (::rename(Encoded(m_temporary).constData(), Encoded(m_target).constData()) != 0)
+            Fail(m_target, Text("remplacement impossible", "cannot replace"), errno);
+    } catch (...) {
+        discard();
+        throw;
+    }
+    m_renamed = true;
+    m_temporary.clear();
+    // The file is in place: the change is made, and a later failure is a
+    // warning for the caller to pass on.
+    std::string warning;
+    try {
+        fault(FaultPoint::Renamed);
+        if (const int err = SyncDirectory(m_directory))
+            warning = Message(
+                m_directory,
+                Text("synchronisation du répertoire impossible", "cannot sync the directory"), err);
+        fault(FaultPoint::DirectorySynced);
+    } catch (const StorageError& e) {
+        warning = e.what();
+    }
+    return warning;
+}
+
+namespace {
+
+// The data file's rewrite: Provis.Dat beside the real data file, with the
+// data file's own mode.
+// On a failure before the rename the temporary file is removed and
+// ReplaceNotDone thrown; the data file is as it was.
+std::string ReplaceDataFile(std::initializer_list<std::span<const std::uint8_t>> parts, mode_t mode)
+{
+    const Place place = Here();
+    try {
+        ReplacingFile file(place.file, {place.temporary(), static_cast<int>(mode), true, true});
+        for (const auto& part : parts)
+            file.write(part);
+        return file.commit();
+    } catch (const StorageError& e) {
+        throw ReplaceNotDone(e.what());
+    }
 }
 
 mode_t ModeOf(int fd)
@@ -324,12 +543,19 @@ public:
 
     explicit DataLock(Use use)
     {
-        const QString path = LockFilePath();
+        const QString path = Here().lock();
         const QByteArray name = Encoded(path);
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(g_lockTimeoutMs);
         for (;;) {
-            FileDescriptor fd(OpenFile(path, O_RDWR | O_CREAT));
+            // Never through a link planted at its name: that would make
+            // even a listing create or truncate a file elsewhere.
+            FileDescriptor fd(
+                OpenFile(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644));
+            if (!fd.valid() && errno == ELOOP)
+                FailNotRegular(path, S_IFLNK);
+            if (fd.valid())
+                CheckRegular(fd.get(), path);
             if (!fd.valid()) {
                 const int err = errno;
                 // No lock file can be made (read-only, no directory, no
@@ -350,7 +576,7 @@ public:
                     // Writers hold the lock while their temporary file
                     // exists: one found now was left by an interrupted
                     // operation, and the data file is whole either way.
-                    ::unlink(Encoded(TemporaryFilePath()).constData());
+                    ::unlink(Encoded(Here().temporary()).constData());
                     return;
                 }
                 // The file was removed by its last holder: try the new one.
@@ -460,19 +686,20 @@ void ForgetReadState()
 // Creates the file when missing; the lock is held and the directory exists.
 void EnsureFileLocked()
 {
-    const QString path = DataFilePath();
-    FileDescriptor fd(OpenFile(path, O_RDWR));
+    const QString path = Here().file;
+    FileDescriptor fd = OpenRegular(path, O_RDWR);
     if (!fd.valid()) {
         if (errno != ENOENT)
             Fail(path, ActionOpen(), errno);
-        fd = FileDescriptor(OpenFile(path, O_RDWR | O_CREAT | O_EXCL));
+        fd = FileDescriptor(OpenFile(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW));
         if (!fd.valid())
             Fail(path, ActionCreate(), errno);
-        if (const int err = SyncDirectory(DataDirectory()))
-            Fail(DataDirectory(), ActionSync(), err);
+        if (const int err = SyncDirectory(Here().directory))
+            Fail(Here().directory, ActionSync(), err);
     }
-    if (fd.close() != 0)
-        Fail(path, ActionClose(), errno);
+    // Nothing was written through this descriptor: its close has nothing
+    // to lose.
+    fd.close();
 }
 
 void MakeDirectory()
@@ -705,18 +932,21 @@ void SetFaultHook(FaultHook hook)
 void EnsureDataFile()
 {
     MakeDirectory();
+    const Located located;
     DataLock lock(DataLock::Writing);
     EnsureFileLocked();
 }
 
 void SaveApplication()
 {
+    g_lastWarning.clear();
     MakeDirectory();
+    const Located located;
     DataLock lock(DataLock::Writing);
     EnsureFileLocked();
     Fault(FaultPoint::LockTaken);
 
-    const QString path = DataFilePath();
+    const QString path = Here().file;
     const RecordBytes record = EncodeRecord(SharedState.CurrentApplication);
     FileDescriptor fd = OpenExisting(path, O_RDWR);
     const off_t size = FileSize(fd.get(), path);
@@ -751,9 +981,16 @@ void SaveApplication()
         }
         if (SyncData(fd.get()) != 0)
             undo(errno);
-        if (fd.close() != 0)
-            Fail(path, ActionClose(), errno);
-        Fault(FaultPoint::AppendSynced);
+        // The record is written and synced: the save is made, and what
+        // fails from here on is a warning, never a failure that a retry
+        // would answer with a second copy.
+        try {
+            if (fd.close() != 0)
+                g_lastWarning = Message(path, ActionClose(), errno);
+            Fault(FaultPoint::AppendSynced);
+        } catch (const StorageError& e) {
+            g_lastWarning = e.what();
+        }
     } else {
         // In place, or after a partial tail: the whole file is replaced, so
         // that it is never half old and half new.
@@ -766,7 +1003,7 @@ void SaveApplication()
         const std::size_t cut = at * kRecordSize;
         const std::size_t resume = std::min(file.size(), cut + kRecordSize);
         try {
-            ReplaceDataFile(
+            g_lastWarning = ReplaceDataFile(
                 {all.subspan(0, cut), std::span<const std::uint8_t>(record), all.subspan(resume)},
                 mode);
         } catch (const ReplaceNotDone& e) {
@@ -785,9 +1022,10 @@ int ListApplications(int order)
 {
     std::vector<std::uint8_t> file;
     {
+        const Located located;
         DataLock lock(DataLock::Reading);
-        const FileDescriptor fd = OpenExisting(DataFilePath(), O_RDONLY);
-        file = ReadWholeRecords(fd.get(), DataFilePath());
+        const FileDescriptor fd = OpenExisting(Here().file, O_RDONLY);
+        file = ReadWholeRecords(fd.get(), Here().file);
     }
     const std::size_t n = file.size() / kRecordSize;
     auto& index = SharedState.BrowserIndex;
@@ -835,8 +1073,9 @@ namespace {
 // Record RecordNumber as stored, checked against what was listed or read.
 RecordBytes ReadCurrentRecord()
 {
+    const Located located;
     DataLock lock(DataLock::Reading);
-    const QString path = DataFilePath();
+    const QString path = Here().file;
     const FileDescriptor fd = OpenExisting(path, O_RDONLY);
     const std::int32_t record = SharedState.RecordNumber;
     const std::size_t count = WholeRecords(FileSize(fd.get(), path));
@@ -883,14 +1122,17 @@ void ReadForDeletion()
 bool DeleteApplication()
 {
     g_lastDeletionFailure.clear();
+    g_lastWarning.clear();
     const std::int32_t record = SharedState.RecordNumber;
+    std::optional<Located> located;
     std::optional<DataLock> lock;
     std::vector<std::uint8_t> file;
     mode_t mode = 0644;
     try {
+        located.emplace();
         lock.emplace(DataLock::Writing);
         Fault(FaultPoint::LockTaken);
-        const QString path = DataFilePath();
+        const QString path = Here().file;
         // Opened for writing although only read: a data file that may not
         // be written (read-only, immutable) is refused as a save refuses
         // it, rather than replaced behind its back by the rename.
@@ -916,8 +1158,8 @@ bool DeleteApplication()
 
     const std::span<const std::uint8_t> all(file);
     try {
-        ReplaceDataFile({all.subspan(0, at * kRecordSize), all.subspan((at + 1) * kRecordSize)},
-                        mode);
+        g_lastWarning = ReplaceDataFile(
+            {all.subspan(0, at * kRecordSize), all.subspan((at + 1) * kRecordSize)}, mode);
     } catch (const ReplaceNotDone& e) {
         g_lastDeletionFailure = e.what();
         return false;
@@ -932,6 +1174,11 @@ std::string LastDeletionFailure()
     return g_lastDeletionFailure;
 }
 
+std::string LastWarning()
+{
+    return g_lastWarning;
+}
+
 std::optional<std::string> RecordDamage(const ApplicationRecord& r)
 {
     if (r.reference.length > kTextCapacity)
@@ -944,6 +1191,12 @@ std::optional<std::string> RecordDamage(const ApplicationRecord& r)
         return "periodCount = " + std::to_string(r.periodCount);
     if (r.ratioIndex >= kRatioCount)
         return "ratioIndex = " + std::to_string(r.ratioIndex);
+    // The sizing divides by the sector and takes the life as at least the
+    // reference life: a record outside these would size nonsense.
+    if (r.sector < 1 || r.sector > 360)
+        return "sector = " + std::to_string(r.sector);
+    if (r.life < 25000)
+        return "life = " + std::to_string(r.life);
     return std::nullopt;
 }
 
@@ -951,9 +1204,10 @@ std::vector<RecordBytes> ReadAllRecords()
 {
     std::vector<std::uint8_t> file;
     {
+        const Located located;
         DataLock lock(DataLock::Reading);
-        const FileDescriptor fd = OpenExisting(DataFilePath(), O_RDONLY);
-        file = ReadWholeRecords(fd.get(), DataFilePath());
+        const FileDescriptor fd = OpenExisting(Here().file, O_RDONLY);
+        file = ReadWholeRecords(fd.get(), Here().file);
     }
     std::vector<RecordBytes> records(file.size() / kRecordSize);
     for (std::size_t k = 0; k < records.size(); ++k)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,6 +42,14 @@ QString DefaultDataDirectory();
 // <dir>/KALVENT.lock: every operation holds an exclusive flock on it while
 // it works (as a QLockFile does), so that two instances of the program can
 // share the data file. It is removed when the operation ends.
+//
+// When KALVENT.Dat is a symbolic link (a data file kept in a shared place),
+// each operation resolves it once as it begins, and then appends, replaces
+// and locks beside the real file: its Provis.Dat and KALVENT.lock are in
+// the real file's directory. A lock file, a temporary file or a new data
+// file is never created through a link, and anything but a regular file at
+// the data file's name or the lock's is refused with a StorageError saying
+// what stands there.
 QString LockFilePath();
 // How long an operation waits for another instance before it reports the
 // file as busy (milliseconds; 3000 by default).
@@ -60,6 +69,11 @@ void EnsureDataFile();
 // first checks that record RecordNumber still holds the bytes that were
 // read (RecordError otherwise). On any failure the data file keeps its
 // earlier content and Modified stays as it was.
+//
+// Once the record is in the file (the append synced, or the replacement
+// renamed into place) the save is made and returns normally; a step that
+// fails after that (closing the file, syncing the directory) is kept in
+// LastWarning().
 void SaveApplication();
 
 // Builds and sorts SharedState.BrowserIndex (order 0 by reference, 1 by
@@ -95,20 +109,70 @@ void ReadForDeletion();
 // gives the failure's text (file and system's reason) for the window to
 // show as well. A RecordError is thrown, with nothing changed, when record
 // RecordNumber is outside the file or was changed by another instance
-// since it was listed or read. Only a failure to sync the directory after
-// the rename (the record is gone, but may come back after a power loss)
-// is a StorageError. A damaged record can be deleted. Every record passes
+// since it was listed or read. Once the replacement is renamed into place
+// the record is gone and true is returned; a failure to sync the directory
+// after the rename (the record may come back after a power loss) is kept
+// in LastWarning(). A damaged record can be deleted. Every record passes
 // through CurrentApplication, which holds the last one of the file as it
 // was before the deletion.
 bool DeleteApplication();
 // The reason of the last DeleteApplication that returned false (UTF-8,
 // names the file); empty after a successful one.
 std::string LastDeletionFailure();
+// After a SaveApplication or DeleteApplication that made its change: the
+// step that failed afterwards, with the file and the system's reason
+// (UTF-8, in CurrentLanguage); empty when every step succeeded. The change
+// stands; the caller reports it as made and shows this as a warning.
+std::string LastWarning();
+
+// A new file that replaces `target` in one atomic rename once it is whole:
+// there is always either the old file or the new one at that name. Every
+// file the program writes goes through it: the data file's rewrite, the
+// sheets and the printed documents.
+//
+// The constructor creates the new file beside the target with O_CREAT |
+// O_EXCL | O_NOFOLLOW, a file that nobody else can have made (by default
+// ".<name>.<random>", mode 0666 less the umask). A link planted at the
+// target is replaced, never followed; a device, FIFO or folder there is
+// refused. write() appends; commit() syncs the data, closes, renames over
+// the target and syncs the directory. Every failure up to the rename throws
+// StorageError (file, step and the system's reason) and removes the new
+// file, as does destruction without commit(): the target is as it was.
+// After the rename the change is made: commit() returns the failure of a
+// later step as a warning (empty when none).
+class ReplacingFile {
+public:
+    struct Options {
+        QString temporary;        // the new file's fixed name; empty: a fresh one
+        int mode = 0666;          // creation mode, less the umask unless exactMode
+        bool exactMode = false;   // the mode exactly, umask or not
+        bool faultPoints = false; // runs the fault points of the data file's replace
+    };
+    explicit ReplacingFile(const QString& target);
+    ReplacingFile(const QString& target, const Options& options);
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+    ~ReplacingFile();
+
+    void write(std::span<const std::uint8_t> bytes);
+    std::string commit();
+
+private:
+    void discard();
+
+    QString m_target;
+    QString m_directory;
+    QString m_temporary;
+    Options m_options;
+    int m_fd = -1;
+    long long m_size = 0;
+    bool m_renamed = false;
+};
 
 // The first field of a record that is out of its range, with its value, as
-// "periodCount = 0": a text length above 30, a period count outside 1..14,
-// a ratio index above 8, a reference shaft other than 0 or 1. Empty when the
-// record is sound.
+// "periodCount = 0": a text length above 30, a reference shaft other than
+// 0 or 1, a period count outside 1..14, a ratio index above 8, a sector
+// outside 1..360, a life below 25000 h. Empty when the record is sound.
 std::optional<std::string> RecordDamage(const ApplicationRecord& record);
 
 // The whole records of the data file, as stored (a partial tail ignored),
@@ -127,6 +191,9 @@ enum class FaultPoint {
     Appended,         // append: record written, not yet synced
     AppendSynced,     // append: record synced, operation complete
 };
+// A StorageError thrown at Renamed, DirectorySynced or AppendSynced comes
+// after the change was made: it becomes LastWarning(), as a real failure
+// there would.
 using FaultHook = std::function<void(FaultPoint)>;
 // An empty hook removes it.
 void SetFaultHook(FaultHook hook);

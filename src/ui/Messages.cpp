@@ -4,6 +4,7 @@
 #include "core/Types.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Modal.h"
+#include "storage/DataFile.h"
 #include "ui/FichMDGBCode.h"
 
 #include <iterator>
@@ -99,6 +100,22 @@ void PlainMessage(const QString& text)
     else
         platform::systemPlainBox(text);
     platform::boxClosed();
+}
+
+void ShowChangeWarning()
+{
+    const QString warning = QString::fromStdString(storage::LastWarning());
+    if (warning.isEmpty())
+        return;
+    if (SharedState.CurrentLanguage == French)
+        StandardMessageBox(QStringLiteral("La modification est faite, mais une étape suivante a "
+                                          "échoué :\n\n") +
+                               warning,
+                           mtWarning, mbOK);
+    else
+        EnglishMessageDlg(QStringLiteral("The change was made, but a later step failed:\n\n") +
+                              warning,
+                          mtWarning, mbOK);
 }
 
 } // namespace kalvent::ui

@@ -10,4 +10,9 @@ int StandardMessageBox(const QString& text, int kind, unsigned buttons);
 int EnglishMessageDlg(const QString& text, int kind, unsigned buttons);
 void PlainMessage(const QString& text);
 
+// After a save or a deletion that was made: the step that failed once the
+// change was in the file (storage::LastWarning), as a warning in the current
+// language. Shows nothing when every step succeeded.
+void ShowChangeWarning();
+
 } // namespace kalvent::ui

@@ -913,6 +913,7 @@ void TFichSAISIEVAR::Enregistre1Click()
                      LBRapport->currentRow());
         storage::SaveApplication();
         Enregistre1->setEnabled(false);
+        ShowChangeWarning();
     });
 }
 

@@ -540,6 +540,7 @@ void TVRQLBR1::deleteSelected()
         return;
     if (storage::DeleteApplication()) {
         PlainMessage(kDeleted());
+        ShowChangeWarning();
         return;
     }
     // The reason (file and system's answer) helps more than the bare notice.

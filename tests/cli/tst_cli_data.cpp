@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +17,9 @@
 #include <QTest>
 
 #include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kalvent;
 using namespace kalvent::testing;
@@ -94,6 +98,16 @@ private slots:
     void noInodeLeft();
     void busy();
     void concurrentSaveAndDelete();
+
+    void plantedLockLink_data();
+    void plantedLockLink();
+    void linkedDataFile();
+    void specialFileInPlaceOfDataFile_data();
+    void specialFileInPlaceOfDataFile();
+    void failureAfterTheChange_data();
+    void failureAfterTheChange();
+    void undecodableDataDirectory_data();
+    void undecodableDataDirectory();
 
 private:
     QString dataFile() const { return m_dir->path() + "/KALVENT.Dat"; }
@@ -378,10 +392,24 @@ void TestCliData::resultCannotBeWritten_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<int>("recordsAfter");
-    QTest::newRow("list") << QStringList{"list"} << 3 << 3;
-    QTest::newRow("show") << QStringList{"show", "--record", "1"} << 3 << 3;
+    QTest::addColumn<QByteArray>("note"); // also on stderr
+    QTest::newRow("list") << QStringList{"list"} << 3 << 3 << QByteArray();
+    QTest::newRow("show") << QStringList{"show", "--record", "1"} << 3 << 3 << QByteArray();
     // The deletion is done: exit 0, so that no script deletes again.
-    QTest::newRow("delete") << QStringList{"delete", "--record", "1"} << 0 << 2;
+    QTest::newRow("delete") << QStringList{"delete", "--record", "1"} << 0 << 2 << QByteArray();
+    const QStringList uniform = {"uniform", "--torque", "20",      "--speed", "1500",
+                                 "--shaft", "input",    "--ratio", "3"};
+    QTest::newRow("rating") << QStringList{"rating",  "--size", "3",       "--ratio", "2",
+                                           "--shaft", "input",  "--speed", "1000"}
+                            << 3 << 3 << QByteArray();
+    QTest::newRow("uniform") << uniform << 3 << 3 << QByteArray();
+    QTest::newRow("cycle") << QStringList{"cycle",    "--shaft",           "input", "--ratio", "2",
+                                          "--period", "10,45,45,1500,1600"}
+                           << 3 << 3 << QByteArray();
+    // Saved, but its position is lost with the result: stderr gives it.
+    QTest::newRow("uniform --save")
+        << uniform + QStringList{"--save", "--reference", "R", "--customer", "C"} << 3 << 4
+        << QByteArray("saved as record 3");
 }
 
 void TestCliData::resultCannotBeWritten()
@@ -389,17 +417,24 @@ void TestCliData::resultCannotBeWritten()
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(int, recordsAfter);
+    QFETCH(QByteArray, note);
     if (!QFile::exists("/dev/full"))
         QSKIP("no /dev/full here");
     Write(dataFile(), Numbered(3));
     QProcess p;
     p.setStandardOutputFile("/dev/full");
-    p.start(kProgram, arguments << "--data-dir" << m_dir->path());
+    // The sizing commands take a data directory only to save.
+    const bool usesData = arguments.contains("--save") || arguments.front() == "list" ||
+                          arguments.front() == "show" || arguments.front() == "delete";
+    if (usesData)
+        arguments << "--data-dir" << m_dir->path();
+    p.start(kProgram, arguments);
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     const QByteArray err = p.readAllStandardError();
     QCOMPARE(p.exitCode(), exitCode);
     QVERIFY2(err.contains("standard output") && err.contains("No space left on device"), err);
+    QVERIFY2(err.contains(note), err);
     QCOMPARE(Read(dataFile()).size(), recordsAfter * 356);
 }
 
@@ -618,6 +653,221 @@ void TestCliData::concurrentSaveAndDelete()
     for (int i = 0; i < count; ++i)
         QCOMPARE(rows[i].toObject()["reference"].toString(), QStringLiteral("NEW-%1").arg(i));
     QCOMPARE(Read(dataFile()).size(), count * 356);
+}
+
+void TestCliData::plantedLockLink_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("list") << QStringList{"list"};
+    QTest::newRow("show") << QStringList{"show", "--record", "0"};
+    QTest::newRow("delete") << QStringList{"delete", "--record", "0"};
+    QTest::newRow("save") << QStringList{
+        "uniform", "--torque", "20",     "--speed",     "1500", "--shaft",    "input",
+        "--ratio", "3",        "--save", "--reference", "R",    "--customer", "C"};
+}
+
+void TestCliData::plantedLockLink()
+{
+    QFETCH(QStringList, arguments);
+    // Someone who can write in the data directory links the lock's name to
+    // a file elsewhere: another user's, and one not yet made.
+    for (const bool existing : {true, false}) {
+        init();
+        const QByteArray before = Numbered(2);
+        Write(dataFile(), before);
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const QString victim = elsewhere.filePath("victim");
+        if (existing) {
+            Write(victim, "keep me\n");
+            if (::getuid() == 0)
+                QCOMPARE(::chown(QFile::encodeName(victim).constData(), 65534, 65534), 0);
+        }
+        QVERIFY(QFile::link(victim, m_dir->path() + "/KALVENT.lock"));
+        const Result r = cli(arguments);
+        QCOMPARE(r.exitCode, 3);
+        QVERIFY2(r.err.contains("KALVENT.lock") && r.err.contains("symbolic link"), r.err);
+        QCOMPARE(Read(victim), existing ? QByteArray("keep me\n") : QByteArray("<missing>"));
+        QCOMPARE(Read(dataFile()), before);
+    }
+}
+
+void TestCliData::linkedDataFile()
+{
+    // The data file lives in a shared place; the data directory links it.
+    const QString shared = m_dir->path() + "/shared";
+    const QString local = m_dir->path() + "/local";
+    QVERIFY(QDir().mkpath(shared) && QDir().mkpath(local));
+    const QByteArray before = Numbered(3);
+    Write(shared + "/shared.dat", before);
+    QVERIFY(QFile::link("../shared/shared.dat", local + "/KALVENT.Dat"));
+    const auto run = [&](QStringList arguments) {
+        return Run(kProgram, arguments << "--data-dir" << local);
+    };
+
+    Result r = run({"uniform", "--torque", "20", "--speed", "1500", "--shaft", "input", "--ratio",
+                    "3", "--save", "--reference", "NEW", "--customer", "C"});
+    QVERIFY2(r.exitCode == 0, r.err);
+    r = run({"delete", "--record", "0"});
+    QVERIFY2(r.exitCode == 0, r.err);
+    r = run({"uniform", "--torque", "20", "--speed", "1500", "--shaft", "input", "--ratio", "3",
+             "--save", "--reference", "NEWER", "--customer", "C"});
+    QVERIFY2(r.exitCode == 0, r.err);
+
+    // Every change went to the shared file; the link is still a link.
+    QVERIFY(QFileInfo(local + "/KALVENT.Dat").isSymLink());
+    const QByteArray after = Read(shared + "/shared.dat");
+    QCOMPARE(after.size(), 4 * 356);
+    QCOMPARE(after.left(2 * 356), before.mid(356));
+    QCOMPARE(after.mid(2 * 356, 4), QByteArray("\x03NEW", 4));
+    QCOMPARE(after.mid(3 * 356, 6), QByteArray("\x05NEWER", 6));
+    QCOMPARE(QDir(local).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"KALVENT.Dat"});
+    QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"shared.dat"});
+
+    // The lock is the one beside the shared file, which an instance that
+    // uses the shared directory itself takes too.
+    QLockFile other(shared + "/KALVENT.lock");
+    QVERIFY(other.tryLock());
+    r = run({"delete", "--record", "0"});
+    QCOMPARE(r.exitCode, 3);
+    QVERIFY2(r.err.contains("busy"), r.err);
+    other.unlock();
+    QCOMPARE(Read(shared + "/shared.dat"), after);
+}
+
+void TestCliData::specialFileInPlaceOfDataFile_data()
+{
+    QTest::addColumn<QString>("kind"); // what stands at the name
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("named");
+    const QStringList save = {"uniform",     "--torque", "20",         "--speed", "1500",
+                              "--shaft",     "input",    "--ratio",    "3",       "--save",
+                              "--reference", "R",        "--customer", "C"};
+    for (const char* kind : {"fifo", "directory", "link to a device"}) {
+        const QByteArray named = QByteArray(kind) == "fifo"        ? "named pipe (FIFO)"
+                                 : QByteArray(kind) == "directory" ? "a directory"
+                                                                   : "a character device";
+        QTest::addRow("%s, list", kind) << kind << QStringList{"list"} << named;
+        QTest::addRow("%s, show", kind) << kind << QStringList{"show", "--record", "0"} << named;
+        QTest::addRow("%s, delete", kind)
+            << kind << QStringList{"delete", "--record", "0"} << named;
+        QTest::addRow("%s, save", kind) << kind << save << named;
+    }
+}
+
+void TestCliData::specialFileInPlaceOfDataFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, named);
+    const QByteArray name = QFile::encodeName(dataFile());
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+    else if (kind == "directory")
+        QVERIFY(QDir().mkpath(dataFile()));
+    else
+        QVERIFY(QFile::link("/dev/null", dataFile()));
+    // Refused at once, naming what stands there; a FIFO never blocks it
+    // (nothing writes to it here).
+    QProcess p;
+    QElapsedTimer timer;
+    timer.start();
+    p.start(kProgram, arguments << "--data-dir" << m_dir->path());
+    const bool finished = p.waitForFinished(kind == "fifo" ? 1000 : 60000);
+    if (!finished) {
+        p.kill();
+        p.waitForFinished();
+    }
+    QVERIFY2(finished,
+             qPrintable(QStringLiteral("still running after %1 ms").arg(timer.elapsed())));
+    const QByteArray err = p.readAllStandardError();
+    QCOMPARE(p.exitCode(), 3);
+    QVERIFY2(err.contains("KALVENT.Dat") && err.contains("not a regular file") &&
+                 err.contains(named),
+             err);
+    QCOMPARE(QDir(m_dir->path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"KALVENT.Dat"});
+    QVERIFY(QFileInfo::exists("/dev/null") && !QFileInfo("/dev/null").isFile());
+}
+
+void TestCliData::failureAfterTheChange_data()
+{
+    // strace makes a system call fail once the change is in the file: the
+    // change is reported as made, with a warning naming what failed.
+    QTest::addColumn<QStringList>("strace");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("warning");
+    QTest::addColumn<int>("recordsAfter");
+    QTest::newRow("delete: directory sync after the rename")
+        << QStringList{"-e", "inject=fsync:error=EIO:when=1"}
+        << QStringList{"delete", "--record", "1"} << QByteArray("{\"deleted\": 1}")
+        << QByteArray("record 1 deleted, but") << 2;
+    QTest::newRow("save: close after the synced append")
+        << QStringList{"-P", "KALVENT.Dat", "-e", "inject=close:error=EIO"}
+        << QStringList{"uniform",     "--torque", "20",         "--speed", "1500",
+                       "--shaft",     "input",    "--ratio",    "3",       "--save",
+                       "--reference", "R",        "--customer", "C"}
+        << QByteArray("\"recordNumber\":3") << QByteArray("application saved as record 3, but")
+        << 4;
+}
+
+void TestCliData::failureAfterTheChange()
+{
+    QFETCH(QStringList, strace);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, warning);
+    QFETCH(int, recordsAfter);
+    if (!Permitted("strace", {"-o", "/dev/null", "true"}))
+        QSKIP("strace cannot trace here");
+    const QByteArray before = Numbered(3);
+    Write(dataFile(), before);
+    const int path = static_cast<int>(strace.indexOf("KALVENT.Dat"));
+    if (path >= 0)
+        strace[path] = dataFile();
+    const Result r =
+        Run("strace", QStringList{"-f", "-o", "/dev/null"} + strace + QStringList{kProgram} +
+                          arguments + QStringList{"--data-dir", m_dir->path()});
+    QVERIFY2(r.exitCode == 0, r.err);
+    QVERIFY2(r.out.contains(out), r.out);
+    QVERIFY2(r.err.contains("warning") && r.err.contains(warning) &&
+                 r.err.contains("Input/output error"),
+             r.err);
+    QCOMPARE(Read(dataFile()).size(), recordsAfter * 356);
+    // A second look finds the change made once.
+    const Result list = cli({"list"});
+    QCOMPARE(QJsonDocument::fromJson(list.out).array().size(), recordsAfter);
+    QCOMPARE(leftovers(), QStringList{"KALVENT.Dat"});
+}
+
+void TestCliData::undecodableDataDirectory_data()
+{
+    QTest::addColumn<QString>("command"); // $1 is the folder name
+    QTest::newRow("list") << "list --data-dir \"$1\"";
+    QTest::newRow("save") << "uniform --torque 20 --speed 1500 --shaft input --ratio 3 --save "
+                             "--reference R --customer C --data-dir \"$1\"";
+    QTest::newRow("delete, inline") << "delete --record 0 --data-dir=\"$1\"";
+}
+
+void TestCliData::undecodableDataDirectory()
+{
+    QFETCH(QString, command);
+    // The folder's name holds the bytes FF FE, which are not UTF-8.
+    const QString parent = m_dir->path() + "/parent";
+    QVERIFY(QDir().mkpath(parent));
+    const QString script =
+        QStringLiteral("set -- \"$(printf '%s/\\377\\376-dir' \"$1\")\"; \"$0\" ") + command;
+    const Result r = Run("sh", {"-c", script, kProgram, parent});
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.err.contains("--data-dir") && r.err.contains("UTF-8"), r.err);
+    QVERIFY(r.out.isEmpty());
+    // No folder was made or used, under any name.
+    QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TestCliData)

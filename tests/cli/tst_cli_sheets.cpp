@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace kalvent;
 
@@ -35,6 +38,40 @@ Run RunCli(const QStringList& arguments)
     p.closeWriteChannel();
     p.waitForFinished(120000);
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+// Another program that runs kalvent-cli (unshare, strace); LeakSanitizer
+// cannot work under strace, so sanitized builds leave it out there.
+Run RunUnder(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    p.setProcessEnvironment(env);
+    p.start(program, arguments);
+    if (!p.waitForFinished(120000))
+        p.kill();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+bool Permitted(const QString& program, const QStringList& arguments)
+{
+    return !QStandardPaths::findExecutable(program).isEmpty() &&
+           RunUnder(program, arguments).exitCode == 0;
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool IsWholePdf(const QString& path)
+{
+    const QByteArray bytes = ReadFile(path);
+    return !QFileInfo(path).isSymLink() && bytes.startsWith("%PDF") &&
+           bytes.right(64).contains("%%EOF");
 }
 
 QString Tool(const QString& program, const QStringList& arguments)
@@ -87,6 +124,9 @@ private slots:
     void typedPeriodTexts();
     void saveAndSheets();
     void unwritableFolder();
+    void plantedLinksAreReplaced();
+    void fullDiskLeavesNoPartialSheet();
+    void failureAfterTheRenameIsAWarning();
 };
 
 void TestCliSheets::initTestCase()
@@ -281,6 +321,90 @@ void TestCliSheets::unwritableFolder()
     QCOMPARE(run.exitCode, 3);
     QVERIFY(run.out.isEmpty());
     QVERIFY(!run.err.isEmpty());
+}
+
+void TestCliSheets::plantedLinksAreReplaced()
+{
+    // Someone who can write in the folder has put links at the names of
+    // the sheets: one to another user's file, one to a file not yet made.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath("shared");
+    QVERIFY(QDir().mkpath(folder));
+    const QString thesis = dir.filePath("thesis.txt");
+    QFile file(thesis);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("chapter 1\n");
+    file.close();
+    if (::getuid() == 0)
+        QCOMPARE(::chown(QFile::encodeName(thesis).constData(), 65534, 65534), 0);
+    const QString unmade = dir.filePath("made-through-the-link");
+    QVERIFY(QFile::link(thesis, folder + "/sheet-1.pdf"));
+    QVERIFY(QFile::link(unmade, folder + "/sheet-2.pdf"));
+
+    const Run run = RunCli(kUniformBoth + QStringList{"--sheets", folder});
+    QVERIFY2(run.exitCode == 0, run.err);
+    QCOMPARE(ReadFile(thesis), QByteArray("chapter 1\n"));
+    QVERIFY(!QFileInfo::exists(unmade));
+    QVERIFY(IsWholePdf(folder + "/sheet-1.pdf"));
+    QVERIFY(IsWholePdf(folder + "/sheet-2.pdf"));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"sheet-1.pdf", "sheet-2.pdf"}));
+}
+
+void TestCliSheets::fullDiskLeavesNoPartialSheet()
+{
+    if (!Permitted("unshare", {"-rm", "true"}))
+        QSKIP("unshare -rm is not permitted here");
+    // A disk of 100 KiB holds the first sheet (about 70 KB) but not the
+    // second.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString mount = dir.filePath("disk");
+    QVERIFY(QDir().mkpath(mount));
+    const QString script = QStringLiteral(
+        "cd \"$0\" || exit 98; mount -t tmpfs -o size=100k tmpfs \"$1\" || exit 99; "
+        "m=\"$1\"; shift; \"$@\" --sheets \"$m\" 2>err; echo $? > rc; ls -A \"$m\" > left; "
+        "cp \"$m/sheet-1.pdf\" first.pdf");
+    const QStringList arguments =
+        QStringList{"-rm",
+                    "sh",
+                    "-c",
+                    script,
+                    dir.path(),
+                    mount,
+                    QStringLiteral(KALVENT_BINARY_DIR "/src/cli/kalvent-cli")} +
+        kUniformBoth;
+    const Run run = RunUnder("unshare", arguments);
+    if (run.exitCode == 99)
+        QSKIP("tmpfs cannot be mounted here");
+    QVERIFY2(run.exitCode == 0, run.err);
+    QCOMPARE(ReadFile(dir.filePath("rc")).trimmed(), QByteArray("3"));
+    const QByteArray err = ReadFile(dir.filePath("err"));
+    QVERIFY2(err.contains("sheet-2.pdf") && err.contains("No space left on device"), err);
+    QCOMPARE(ReadFile(dir.filePath("left")).trimmed(), QByteArray("sheet-1.pdf"));
+    QVERIFY(IsWholePdf(dir.filePath("first.pdf")));
+}
+
+void TestCliSheets::failureAfterTheRenameIsAWarning()
+{
+    if (!Permitted("strace", {"-o", "/dev/null", "true"}))
+        QSKIP("strace cannot trace here");
+    // The first directory sync comes after the first sheet is in place.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath("s");
+    const Run run = RunUnder("strace", QStringList{"-f", "-o", "/dev/null", "-e",
+                                                   "inject=fsync:error=EIO:when=1",
+                                                   KALVENT_BINARY_DIR "/src/cli/kalvent-cli"} +
+                                           kUniformBoth + QStringList{"--sheets", folder});
+    QVERIFY2(run.exitCode == 0, run.err);
+    QVERIFY2(run.err.contains("warning") && run.err.contains("sheet-1.pdf") &&
+                 run.err.contains("Input/output error"),
+             run.err);
+    QCOMPARE(QJsonDocument::fromJson(run.out).object()["sheets"].toArray().size(), 2);
+    QVERIFY(IsWholePdf(folder + "/sheet-1.pdf"));
+    QVERIFY(IsWholePdf(folder + "/sheet-2.pdf"));
 }
 
 QTEST_GUILESS_MAIN(TestCliSheets)

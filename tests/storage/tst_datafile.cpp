@@ -229,6 +229,8 @@ private slots:
     void damagedRecord_data();
     void damagedRecord();
     void readOutsideTheFile();
+    void outOfRangeRecord_data();
+    void outOfRangeRecord();
 
     void deleteRecord_data();
     void deleteRecord();
@@ -238,6 +240,8 @@ private slots:
     void failureLeavesFileUnchanged();
     void killedAtEachStep_data();
     void killedAtEachStep();
+    void failureAfterTheChange_data();
+    void failureAfterTheChange();
     void diskFull_data();
     void diskFull();
     void readOnlyDirectory();
@@ -629,6 +633,57 @@ void TestDataFile::readOutsideTheFile()
     QCOMPARE(ReadDataFile(), Numbered(3));
 }
 
+void TestDataFile::outOfRangeRecord_data()
+{
+    QTest::addColumn<int>("offset"); // of a signed 32-bit field
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("sector -5") << 348 << -5 << "sector = -5";
+    QTest::newRow("sector 0") << 348 << 0 << "sector = 0";
+    QTest::newRow("sector 361") << 348 << 361 << "sector = 361";
+    QTest::newRow("life 0") << 352 << 0 << "life = 0";
+    QTest::newRow("life -2147483648") << 352 << int(0x80000000u) << "life = -2147483648";
+    QTest::newRow("life 24999") << 352 << 24999 << "life = 24999";
+}
+
+void TestDataFile::outOfRangeRecord()
+{
+    QFETCH(int, offset);
+    QFETCH(int, value);
+    QFETCH(QString, field);
+    QByteArray file = Numbered(3);
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        file[356 + offset + i] = static_cast<char>((bits >> (8 * i)) & 0xff);
+    WriteDataFile(file);
+
+    QCOMPARE(ListApplications(0), 3);
+    SharedState.RecordNumber = 1;
+    try {
+        ReadApplication();
+        QFAIL("a record outside the field ranges was read");
+    } catch (const RecordError& e) {
+        const QString text = QString::fromUtf8(e.what());
+        QVERIFY2(text.contains("record 1") && text.contains(field), e.what());
+    }
+    // The limits themselves are sound.
+    for (const auto& [at, limit] : {std::pair{348, 1}, {348, 360}, {352, 25000}}) {
+        QByteArray sound = Numbered(1);
+        for (int i = 0; i < 4; ++i)
+            sound[at + i] = static_cast<char>((limit >> (8 * i)) & 0xff);
+        WriteDataFile(file.left(356) + sound);
+        QCOMPARE(ListApplications(0), 2);
+        SharedState.RecordNumber = 1;
+        QVERIFY(ReadApplication());
+    }
+    WriteDataFile(file);
+    QCOMPARE(ListApplications(0), 3);
+    SharedState.RecordNumber = 1;
+    ReadForDeletion();
+    QVERIFY(DeleteApplication());
+    QCOMPARE(ReadDataFile(), RecordOf(file, 0) + RecordOf(file, 2));
+}
+
 void TestDataFile::deleteRecord_data()
 {
     QTest::addColumn<int>("count");
@@ -706,6 +761,61 @@ void TestDataFile::failureLeavesFileUnchanged()
     }
     QCOMPARE(ReadDataFile(), before);
     QCOMPARE(Leftovers(), QStringList{"KALVENT.Dat"});
+}
+
+void TestDataFile::failureAfterTheChange_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<FaultPoint>("point");
+    for (const char* op : {"delete", "overwrite"}) {
+        QTest::addRow("%s, renamed", op) << op << FaultPoint::Renamed;
+        QTest::addRow("%s, directory synced", op) << op << FaultPoint::DirectorySynced;
+    }
+    QTest::newRow("append, synced") << "append" << FaultPoint::AppendSynced;
+}
+
+void TestDataFile::failureAfterTheChange()
+{
+    // A step that fails once the change is in the file: the change is
+    // made, reported as made, and the failure kept as a warning.
+    QFETCH(QString, operation);
+    QFETCH(FaultPoint, point);
+    const QByteArray before = Numbered(3);
+    WriteDataFile(before);
+    SharedState.RecordNumber = 1;
+    SharedState.MenuMode = operation == "append" ? 1 : 2;
+    SharedState.Modified = true;
+    ReadApplication();
+    SharedState.CurrentApplication = MakeRecord("CHANGED", "X");
+    QByteArray after = before;
+    if (operation == "delete")
+        after.remove(356, 356);
+    else if (operation == "overwrite")
+        after.replace(356, 356, Bytes(SharedState.CurrentApplication));
+    else
+        after += Bytes(SharedState.CurrentApplication);
+    SetFaultHook([point](FaultPoint p) {
+        if (p == point)
+            throw StorageError("KALVENT.Dat: injected: Input/output error");
+    });
+    if (operation == "delete") {
+        QVERIFY(DeleteApplication());
+        QVERIFY(LastDeletionFailure().empty());
+    } else {
+        SaveApplication();
+        QVERIFY(!SharedState.Modified);
+        QCOMPARE(SharedState.RecordNumber, operation == "append" ? 3 : 1);
+    }
+    QVERIFY2(QString::fromStdString(LastWarning()).contains("Input/output error"),
+             LastWarning().c_str());
+    QCOMPARE(ReadDataFile(), after);
+    QCOMPARE(Leftovers(), QStringList{"KALVENT.Dat"});
+
+    // The next change that goes well leaves no warning.
+    SetFaultHook({});
+    SharedState.MenuMode = 1;
+    SaveApplication();
+    QVERIFY(LastWarning().empty());
 }
 
 void TestDataFile::killedAtEachStep_data()

@@ -577,6 +577,50 @@ private slots:
         QVERIFY(storage::ReadAllRecords() == before);
     }
 
+    // A deletion whose directory sync fails after the rename is done: the
+    // notice says so, and a warning with the reason follows it.
+    void deletionDoneWithWarning_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("warningBox"); // Box
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("French") << 0 << int(Box::Standard)
+                                << QString::fromUtf8("Application effacée")
+                                << QString::fromUtf8("La modification est faite, mais une étape "
+                                                     "suivante a échoué :");
+        QTest::newRow("English") << 1 << int(Box::English) << "Application deleted"
+                                 << "The change was made, but a later step failed:";
+    }
+    void deletionDoneWithWarning()
+    {
+        QFETCH(int, language);
+        QFETCH(int, warningBox);
+        QFETCH(QString, notice);
+        QFETCH(QString, warning);
+        for (const Saved& s : kFive)
+            Save(s);
+        const std::vector<RecordBytes> before = storage::ReadAllRecords();
+        storage::SetFaultHook([](storage::FaultPoint point) {
+            if (point == storage::FaultPoint::Renamed)
+                throw storage::StorageError("VRQL: cannot sync: Input/output error");
+        });
+        openBrowser(language, 2);
+        Pick(f->RGClass, 0);
+        Click(f->BOK0);
+        storage::SetFaultHook({});
+        QCOMPARE(boxes().size(), 3u);
+        QCOMPARE(boxes()[1].box, Box::Plain);
+        QCOMPARE(boxes()[1].text, notice);
+        QCOMPARE(int(boxes()[2].box), warningBox);
+        QCOMPARE(boxes()[2].kind, int(mtWarning));
+        QCOMPARE(boxes()[2].buttons, unsigned(mbOK));
+        QVERIFY2(boxes()[2].text.startsWith(warning) &&
+                     boxes()[2].text.endsWith("Input/output error"),
+                 qPrintable(boxes()[2].text));
+        QCOMPARE(storage::ReadAllRecords().size(), before.size() - 1);
+    }
+
     void cancelBrowser_data()
     {
         QTest::addColumn<int>("language");
