@@ -123,7 +123,7 @@ void compare(const Application& a, Comparison& out)
 
     for (int i = 0; i < kSizeCount; ++i)
         out.sizes[static_cast<std::size_t>(i)] =
-            sizeFigures(a, walk, TestSize(walk, i), i, out.motorSpeed, main, alternative);
+            sizeFigures(a, walk, EvaluateSize(walk, i), i, out.motorSpeed, main, alternative);
 
     for (int r = 0; r < kRatioCount; ++r) {
         RatioFigures& ratio = out.ratios[static_cast<std::size_t>(r)];

@@ -115,7 +115,7 @@ SizeWalk CycleSizeWalk(const CycleEquivalence& e, ReferenceShaft shaft, int rati
     return w;
 }
 
-SizeStep TestSize(const SizeWalk& w, int size)
+SizeStep EvaluateSize(const SizeWalk& w, int size)
 {
     SizeStep s;
     s.rating = LookupRating(size, w.ratioIndex, w.shaft, w.speed);
@@ -156,7 +156,7 @@ std::string MainLifeText(double shownLife)
 void WalkSizes(const SizeWalk& w, SelectionResult& main, SelectionResult& alternative)
 {
     for (int i = 0; i < kSizesTried; ++i) {
-        const SizeStep s = TestSize(w, i);
+        const SizeStep s = EvaluateSize(w, i);
         if (s.peakExcluded)
             continue;
         if (s.alternative)

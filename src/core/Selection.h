@@ -101,7 +101,7 @@ struct SizeStep {
 };
 
 // Size 0..10 of the walk. Leaves the lookup in SharedState.LastLookup.
-SizeStep TestSize(const SizeWalk& walk, int size);
+SizeStep EvaluateSize(const SizeWalk& walk, int size);
 
 // Sizes 0..9 in order, as both selections walk them: fills `alternative`
 // from the last size that passes its test before the first size that

@@ -368,7 +368,7 @@ void TestComparison::size200IsARequestEvenWhenItAloneCarriesTheLoad()
     QCOMPARE(countRole(c, SizeRole::Main), 0);
     // The main proposal's rounding: the life that 200 would reach.
     SizeWalk w = UniformSizeWalk(2000, 100, OutputShaft, 5, 25000, 360);
-    QCOMPARE(f.lifeText, MainLifeText(TestSize(w, 10).shownLife));
+    QCOMPARE(f.lifeText, MainLifeText(EvaluateSize(w, 10).shownLife));
     QCOMPARE(c.sizes[9].note, SizeNote::None);
 }
 
