@@ -24,18 +24,6 @@ float ShownLeadAngle = 0;
 QString ShownTypeText;
 QString ShownExactRatioText;
 
-Efficiency EfficiencyLaw(int speed, float leadAngle, float slidingFactor)
-{
-    const float v = static_cast<float>(static_cast<double>(speed) * slidingFactor);
-    const float mu = static_cast<float>(0.136 / (1.0 + std::sqrt(v / 0.29)));
-    const float phi = static_cast<float>(std::atan(static_cast<double>(mu)));
-    const double tanGamma = Tangent(leadAngle);
-    Efficiency e;
-    e.direct = static_cast<float>(tanGamma / Tangent(leadAngle + phi));
-    e.inverse = static_cast<float>(Tangent(leadAngle - phi) / tanGamma);
-    return e;
-}
-
 int SpeedScaleMax(float motorSpeed)
 {
     return motorSpeed >= 3500.0f ? 6000 : 3000;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/ChartWindow.h"
+#include "core/EfficiencyLaw.h"
 #include "platform/Canvas.h"
 
 #include <QString>
@@ -14,17 +15,10 @@ class QRadioButton;
 
 namespace kalvent::charts {
 
-// Direct (worm driving) and inverse (wheel driving) efficiency, fractions.
-struct Efficiency {
-    float direct = 0;
-    float inverse = 0;
-};
-
-// The friction law at input speed n (rpm) for lead angle γ (rad) and
-// sliding factor k: v = n·k, μ = 0.136 / (1 + √(v / 0.29)), φ = atan μ,
-// direct tan γ / tan(γ + φ), inverse tan(γ − φ) / tan γ; every stored
-// step rounded to 32 bits.
-Efficiency EfficiencyLaw(int speed, float leadAngle, float slidingFactor);
+// The friction law of the curves lives in core, beside the self-locking
+// class that reads it.
+using kalvent::Efficiency;
+using kalvent::EfficiencyLaw;
 
 // End of the speed axis in rpm: 6000 from a motor speed of 3500 rpm up,
 // 3000 below.

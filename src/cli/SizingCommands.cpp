@@ -532,6 +532,16 @@ QByteArray CompactJson(const QJsonObject& object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
+QJsonValue FloatJson(float value)
+{
+    return floatValue(value);
+}
+
+QJsonObject ProposalJson(const SelectionResult& proposal)
+{
+    return proposalJson(proposal);
+}
+
 int RunBatch(std::istream& in, std::ostream& out)
 {
     std::string line;

@@ -81,4 +81,9 @@ int RunBatch(std::istream& in, std::ostream& out);
 // One JSON object on one line.
 QByteArray CompactJson(const QJsonObject& object);
 
+// A 32-bit float as the JSON number that reads back to it, and a proposal
+// as uniform and cycle print it; for the other commands' results.
+QJsonValue FloatJson(float value);
+QJsonObject ProposalJson(const SelectionResult& proposal);
+
 } // namespace kalvent::cli

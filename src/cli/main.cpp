@@ -1,5 +1,6 @@
 // kalvent-cli: the sizing core and the data file from the command line.
 
+#include "cli/CompareCommand.h"
 #include "cli/DataCommands.h"
 #include "cli/Output.h"
 #include "cli/SheetCommands.h"
@@ -24,6 +25,8 @@ constexpr const char* kUsage =
     "                      [--lang fr|en] --period D,Ci,Cf,Vi,Vf [--period ...]\n"
     "                      (or --periods-file FILE, - for standard input: a table\n"
     "                      of D Ci Cf Vi Vf rows, tab, ; or , separated)\n"
+    "  kalvent-cli compare (the options of uniform, or of cycle with --period or --periods-file):\n"
+    "                      every size and every nominal ratio for the application\n"
     "  kalvent-cli batch   (one JSON request per line on standard input)\n"
     "  kalvent-cli list | show | delete ...\n"
     "uniform and cycle also take --save --reference R --customer C [--data-dir DIR],\n"
@@ -68,6 +71,21 @@ int runSizingCommand(const QStringList& given)
     } catch (const kalvent::storage::StorageError& e) {
         std::fprintf(stderr, "kalvent-cli: %s\n", e.what());
         return 3;
+    }
+}
+
+// compare: one JSON object, or one refusal line.
+int runCompareCommand(const QStringList& given)
+{
+    using namespace kalvent::cli;
+    try {
+        const QByteArray json = CompactJson(RunCompare(ParseCompareArguments(given)));
+        std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
+        std::fputc('\n', stdout);
+        return 0;
+    } catch (const RequestError& e) {
+        refuse(e);
+        return 2;
     }
 }
 
@@ -128,10 +146,12 @@ int main(int argc, char** argv)
     }
     if (kalvent::cli::IsSizingCommand(command))
         return runSizingCommand(arguments);
+    if (kalvent::cli::IsCompareCommand(command))
+        return runCompareCommand(arguments);
     // A refusal is one line on stderr; the usage is one --help away.
     std::fprintf(stderr,
-                 "kalvent-cli: unknown command \"%s\"; use rating, uniform, cycle, batch, list, "
-                 "show or delete (kalvent-cli --help)\n",
+                 "kalvent-cli: unknown command \"%s\"; use rating, uniform, cycle, compare, batch, "
+                 "list, show or delete (kalvent-cli --help)\n",
                  command.toUtf8().constData());
     return 2;
 }

@@ -74,62 +74,107 @@ float outputTorque(float torque, ReferenceShaft shaft, const Rating& rating, flo
                               eta);
 }
 
-struct Walk {
-    float torque = 0; // T or C_eq on the reference shaft, not negative
-    float speed = 0;  // n or N_ref on the reference shaft, not negative
-    ReferenceShaft shaft = OutputShaft;
-    int ratioIndex = 0;
-    std::int64_t life = 0; // L, equivalent full-turn life
-    std::int32_t sector = 360;
-    bool cycle = false;   // load cycle: peak test, C taken back from Ca
-    float peakTorque = 0; // C_peak, for the peak test
-};
-
-// The size walk shared by both selections; fills Main and Alternative.
-void walkSizes(const Walk& w)
+// The two cube roots of the walk, once per walk.
+void setLifeFactors(SizeWalk& w)
 {
     const double lifePlusOffset = static_cast<double>(w.life) + kLifeOffset;
-    const float lifeFactor = Power(kTestLife / lifePlusOffset, kOneThird);
-    const float reduced = Power(
+    w.lifeFactor = Power(kTestLife / lifePlusOffset, kOneThird);
+    w.reducedLifeFactor = Power(
         (kReducedLife * static_cast<double>(w.life) + kLifeOffset) / lifePlusOffset, kOneThird);
+}
 
+} // namespace
+
+SizeWalk UniformSizeWalk(float torque, float speed, ReferenceShaft shaft, int ratioIndex,
+                         std::int32_t life, std::int32_t sector)
+{
+    SizeWalk w;
+    w.torque = std::fabs(torque);
+    w.speed = std::fabs(speed);
+    w.shaft = shaft;
+    w.ratioIndex = ratioIndex;
+    w.life = EquivalentFullTurnLife(life, sector);
+    w.sector = sector;
+    setLifeFactors(w);
+    return w;
+}
+
+SizeWalk CycleSizeWalk(const CycleEquivalence& e, ReferenceShaft shaft, int ratioIndex,
+                       std::int32_t life, std::int32_t sector)
+{
+    SizeWalk w;
+    w.torque = e.equivalentTorque;
+    w.speed = e.equivalentSpeed;
+    w.shaft = shaft;
+    w.ratioIndex = ratioIndex;
+    w.life = EquivalentFullTurnLife(life, sector);
+    w.sector = sector;
+    w.cycle = true;
+    w.peakTorque = e.peakTorque;
+    setLifeFactors(w);
+    return w;
+}
+
+SizeStep EvaluateSize(const SizeWalk& w, int size)
+{
+    SizeStep s;
+    s.rating = LookupRating(size, w.ratioIndex, w.shaft, w.speed);
+    const Rating& rating = s.rating;
+    s.admissibleTorque = static_cast<float>(static_cast<double>(rating.ratedTorque) * w.lifeFactor);
+
+    if (w.cycle) {
+        s.peakTorque = outputTorque(w.peakTorque, w.shaft, rating, rating.startEfficiency);
+        s.peakExcluded = static_cast<double>(rating.maxTorque) < s.peakTorque;
+    }
+
+    s.outputTorque = outputTorque(w.torque, w.shaft, rating, rating.efficiency);
+
+    // The cycle selection takes its rating back from the admissible torque
+    // rather than using the rating itself.
+    const double rated = w.cycle ? static_cast<double>(s.admissibleTorque) / w.lifeFactor
+                                 : static_cast<double>(rating.ratedTorque);
+    // An output torque that rounds to 0 (a cycle of denormal torques) wears
+    // nothing: its life is unbounded rather than 0 / 0.
+    const double reached =
+        s.outputTorque == 0.0f
+            ? std::numeric_limits<double>::infinity()
+            : kShownLife * static_cast<double>(Power(rated / s.outputTorque, 3.0f)) - kLifeOffset;
+    s.shownLife = reached * w.sector / 360.0;
+
+    s.alternative =
+        static_cast<double>(w.reducedLifeFactor) * s.outputTorque <= s.admissibleTorque &&
+        s.admissibleTorque < s.outputTorque;
+    s.main = s.admissibleTorque >= s.outputTorque;
+    return s;
+}
+
+std::string MainLifeText(double shownLife)
+{
+    return shownLife > kShownLifeCap ? std::string(">500000") : wholeText(shownLife);
+}
+
+void WalkSizes(const SizeWalk& w, SelectionResult& main, SelectionResult& alternative)
+{
     for (int i = 0; i < kSizesTried; ++i) {
-        const Rating rating = LookupRating(i, w.ratioIndex, w.shaft, w.speed);
-        const float admissible =
-            static_cast<float>(static_cast<double>(rating.ratedTorque) * lifeFactor);
-
-        if (w.cycle) {
-            const float peak = outputTorque(w.peakTorque, w.shaft, rating, rating.startEfficiency);
-            if (static_cast<double>(rating.maxTorque) < peak)
-                continue;
-        }
-
-        const float torqueOut = outputTorque(w.torque, w.shaft, rating, rating.efficiency);
-
-        // The cycle selection takes its rating back from the admissible
-        // torque rather than using the rating itself.
-        const double rated = w.cycle ? static_cast<double>(admissible) / lifeFactor
-                                     : static_cast<double>(rating.ratedTorque);
-        // An output torque that rounds to 0 (a cycle of denormal torques)
-        // wears nothing: its life is unbounded rather than 0 / 0.
-        const double reached =
-            torqueOut == 0.0f
-                ? std::numeric_limits<double>::infinity()
-                : kShownLife * static_cast<double>(Power(rated / torqueOut, 3.0f)) - kLifeOffset;
-        const double shown = reached * w.sector / 360.0;
-
-        if (static_cast<double>(reduced) * torqueOut <= admissible && admissible < torqueOut)
-            fill(SharedState.Alternative, i, rating, wholeText(shown));
-
-        if (admissible >= torqueOut) {
-            fill(SharedState.Main, i, rating,
-                 shown > kShownLifeCap ? std::string(">500000") : wholeText(shown));
+        const SizeStep s = EvaluateSize(w, i);
+        if (s.peakExcluded)
+            continue;
+        if (s.alternative)
+            fill(alternative, i, s.rating, wholeText(s.shownLife));
+        if (s.main) {
+            fill(main, i, s.rating, MainLifeText(s.shownLife));
             return;
         }
     }
 }
 
-} // namespace
+float UniformMotorSpeed(float speed, ReferenceShaft shaft, int ratioIndex)
+{
+    const float n = std::fabs(speed);
+    return shaft == InputShaft
+               ? n
+               : static_cast<float>(static_cast<double>(n) * NominalRatioValue(ratioIndex));
+}
 
 std::int64_t EquivalentFullTurnLife(std::int32_t life, std::int32_t sector)
 {
@@ -144,26 +189,15 @@ std::int64_t EquivalentFullTurnLife(std::int32_t life, std::int32_t sector)
 
 std::string SelectUniformLoad(float torque, float speed, ReferenceShaft shaft, int ratioIndex)
 {
-    const float t = std::fabs(torque);
-    const float n = std::fabs(speed);
-
-    Walk w;
-    w.torque = t;
-    w.speed = n;
-    w.shaft = shaft;
-    w.ratioIndex = ratioIndex;
-    w.life = EquivalentFullTurnLife(SharedState.CurrentApplication.life,
-                                    SharedState.CurrentApplication.sector);
-    w.sector = SharedState.CurrentApplication.sector;
+    const SizeWalk w =
+        UniformSizeWalk(torque, speed, shaft, ratioIndex, SharedState.CurrentApplication.life,
+                        SharedState.CurrentApplication.sector);
 
     clear(SharedState.Main);
     clear(SharedState.Alternative);
-    SharedState.MotorSpeed =
-        shaft == InputShaft
-            ? n
-            : static_cast<float>(static_cast<double>(n) * NominalRatioValue(ratioIndex));
+    SharedState.MotorSpeed = UniformMotorSpeed(speed, shaft, ratioIndex);
 
-    walkSizes(w);
+    WalkSizes(w, SharedState.Main, SharedState.Alternative);
     return SharedState.Main.found ? std::string() : notice(SharedState.Alternative.found);
 }
 
@@ -302,19 +336,11 @@ LoadCycleOutcome SelectLoadCycle(int periodCount, int ratioIndex)
         return out;
     }
 
-    Walk w;
-    w.torque = e.equivalentTorque;
-    w.speed = e.equivalentSpeed;
-    w.shaft = shaft;
-    w.ratioIndex = ratioIndex;
-    w.life = EquivalentFullTurnLife(record.life, record.sector);
-    w.sector = record.sector;
-    w.cycle = true;
-    w.peakTorque = e.peakTorque;
+    const SizeWalk w = CycleSizeWalk(e, shaft, ratioIndex, record.life, record.sector);
 
     clear(SharedState.Main);
     clear(SharedState.Alternative);
-    walkSizes(w);
+    WalkSizes(w, SharedState.Main, SharedState.Alternative);
     if (!SharedState.Main.found)
         out.notice = notice(SharedState.Alternative.found);
     return out;

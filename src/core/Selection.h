@@ -64,4 +64,56 @@ float CycleMotorSpeed(const ApplicationRecord& record, int periodCount, Referenc
 // in 64 bits, so every life that fits the record's field is sized.
 std::int64_t EquivalentFullTurnLife(std::int32_t life, std::int32_t sector);
 
+// The load and life of one size walk, on the reference shaft: what the test
+// at each size needs. Both selections and the comparison build it through
+// the two routines below.
+struct SizeWalk {
+    float torque = 0; // T or C_eq, not negative
+    float speed = 0;  // n or N_ref, not negative
+    ReferenceShaft shaft = OutputShaft;
+    int ratioIndex = 0;
+    std::int64_t life = 0; // L, equivalent full-turn life
+    std::int32_t sector = 360;
+    bool cycle = false;          // load cycle: peak test, C taken back from Ca
+    float peakTorque = 0;        // C_peak, for the peak test
+    float lifeFactor = 0;        // (26000 / (L + 1000))^(1/3)
+    float reducedLifeFactor = 0; // G = ((0.9 L + 1000) / (L + 1000))^(1/3)
+};
+
+// A uniform load of `torque` Nm at `speed` rpm (sized by their magnitudes),
+// life H and sector S.
+SizeWalk UniformSizeWalk(float torque, float speed, ReferenceShaft shaft, int ratioIndex,
+                         std::int32_t life, std::int32_t sector);
+// The equivalent load of a cycle that has a load.
+SizeWalk CycleSizeWalk(const CycleEquivalence& e, ReferenceShaft shaft, int ratioIndex,
+                       std::int32_t life, std::int32_t sector);
+
+// The figures and the tests of one size of a walk.
+struct SizeStep {
+    Rating rating;              // LookupRating at the walk's speed
+    float admissibleTorque = 0; // Ca = C × lifeFactor, Nm
+    float peakTorque = 0;       // cycle: Cp, the peak torque at the output, Nm
+    bool peakExcluded = false;  // cycle: Cmax < Cp, the size is skipped
+    float outputTorque = 0;     // To, Nm
+    double shownLife = 0;       // U × S / 360, h; infinite when To is 0
+    bool alternative = false;   // G × To <= Ca < To
+    bool main = false;          // Ca >= To
+};
+
+// Size 0..10 of the walk. Leaves the lookup in SharedState.LastLookup.
+SizeStep EvaluateSize(const SizeWalk& walk, int size);
+
+// Sizes 0..9 in order, as both selections walk them: fills `alternative`
+// from the last size that passes its test before the first size that
+// passes the main test, which fills `main`. Neither is cleared first.
+void WalkSizes(const SizeWalk& walk, SelectionResult& main, SelectionResult& alternative);
+
+// The main proposal's life text for U × S / 360: the rounded whole number,
+// or ">500000" above 500000 hours.
+std::string MainLifeText(double shownLife);
+
+// Input-shaft speed of a uniform load: |n|, or |n| × the nominal ratio
+// value when n is given on the output shaft.
+float UniformMotorSpeed(float speed, ReferenceShaft shaft, int ratioIndex);
+
 } // namespace kalvent

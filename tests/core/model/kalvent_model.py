@@ -3,6 +3,10 @@
 kalvent-cli against it.
 
 Usage: kalvent_model.py PATH/TO/kalvent-cli [COUNT] [SEED]
+       kalvent_model.py --compare PATH/TO/kalvent-cli [COUNT] [SEED]
+
+The second form checks `kalvent-cli compare` (one process per request): the
+figures of every size and the proposals of every nominal ratio.
 
 Every stored quantity is a 32-bit float (f32()); formulas in between are
 evaluated in Python floats (IEEE double).  CTest runs it as
@@ -20,6 +24,12 @@ follows the first):
   double), the cells 32-bit floats;
 - the nominal ratio value is a 32-bit float (5.2f), To and the peak output
   torque Cp are stored as 32-bit floats.
+
+The comparison's own figures: utilisation, peak utilisation and the power
+lost are doubles, evaluated left to right as written (100 x To / Ca,
+To x n_out x 2 pi / 60 x (1 / eta - 1) with n_out = n x Z1 / Z2 on the
+input shaft); the self-locking class reads the inverse efficiency of the
+chart's law at 0 rpm and at the motor speed (a 32-bit float).
 """
 import json
 import math
@@ -514,7 +524,184 @@ def differences(want, got, path=""):
     return out
 
 
+# ------------------------------------------------------------- comparison
+
+def inverse_efficiency(n, gamma, k):
+    """The chart's friction law, inverse (wheel driving) efficiency."""
+    v = f32(n * k)
+    mu = f32(0.136 / (1 + math.sqrt(v / 0.29)))
+    phi = f32(math.atan(mu))
+    return f32(tangent(f32(gamma - phi)) / tangent(gamma))
+
+
+def self_locking(gamma, k, motor):
+    if inverse_efficiency(0.0, gamma, k) > 0:
+        return "no"
+    if inverse_efficiency(motor, gamma, k) > 0:
+        return "standstill"
+    return "always"
+
+
+def size_rows(torque, speed, shaft_input, r, h, s, motor, main, alt, peak=None):
+    """The figures of sizes 0..10; `peak` is C_peak for a cycle."""
+    cycle = peak is not None
+    L = equivalent_life(h, s)
+    k = power(26000 / (L + 1000), THIRD)
+    rows = []
+    for i in range(11):
+        rt = lookup_rating(i, r, shaft_input, speed)
+        c = rt["ratedTorque"]
+        z1, z2 = rt["wormThreads"], rt["wheelTeeth"]
+        eta, eta0, tmax = rt["efficiency"], rt["startEfficiency"], rt["maxTorque"]
+        ca = f32(c * k)
+        to = f32(torque * z2 / z1 * eta) if shaft_input else f32(torque)
+        row = dict(size=i, sizeLabel=LABELS[i], ratedTorque=c, admissibleTorque=ca,
+                   outputTorque=to, utilisation=100.0 * to / ca if ca > 0 else None,
+                   efficiency=eta, startEfficiency=eta0, maxTorque=tmax,
+                   selfLocking=self_locking(rt["leadAngle"], rt["slidingFactor"], motor))
+        excluded = False
+        if cycle:
+            cp = f32(peak * z2 / z1 * eta0) if shaft_input else peak
+            excluded = tmax < cp
+            row.update(peakTorque=cp, peakUtilisation=100.0 * cp / tmax)
+        else:
+            n_out = speed * z1 / z2 if shaft_input else speed
+            row["lossPower"] = to * n_out * 2.0 * math.pi / 60.0 * (1.0 / eta - 1.0)
+        if main["found"] and main["size"] == i:
+            row.update(role="main", lifeText=main["lifeText"])
+        elif alt["found"] and alt["size"] == i:
+            row.update(role="alternative", lifeText=alt["lifeText"])
+        else:
+            row["role"] = ""
+            if c <= 0:
+                row["lifeText"] = "0"
+            else:
+                cl = ca / k if cycle else c
+                u = 27000 * power(cl / to, 3) - 1000 if to != 0 else math.inf
+                shown = u * s / 360
+                row["lifeText"] = ("0" if shown < 0 else
+                                   ">500000" if shown > 500000 else str(rhe(shown)))
+        row["note"] = "request" if i == 10 else "peak" if excluded else ""
+        rows.append(row)
+    return rows
+
+
+def compare_model(req):
+    """What `kalvent-cli compare` prints, or {"refused": reason}."""
+    shaft_input = req["shaft"] == "input"
+    r, h, s, lang = req["ratio"], req["life"], req["sector"], req["lang"]
+    if req["command"] == "uniform":
+        largest = abs(f32(req["speed"]))
+        run = lambda q: uniform(req["torque"], req["speed"], shaft_input, q, h, s, lang)
+        own = run(r)
+        torque, speed = abs(f32(req["torque"])), largest
+        out = dict(kind="uniform", equivalentTorque=torque, equivalentSpeed=speed)
+        peak = None
+    else:
+        periods = req["periods"]
+        largest = max(max(abs(f32(p[3])), abs(f32(p[4]))) for p in periods)
+        factor = 1.0 if shaft_input else f32(NOMINAL[r])
+        if any(p[0] == 0 for p in periods) or largest * factor > 6000:
+            return {"refused": "cycle"}
+        run = lambda q: cycle(periods, shaft_input, q, h, s, lang)
+        own = run(r)
+        if own["outcome"] == "noLoad":
+            return {"refused": "no load"}
+        torque, speed, peak = own["equivalentTorque"], own["equivalentSpeed"], own["peakTorque"]
+        out = dict(kind="cycle", equivalentTorque=torque, equivalentSpeed=speed)
+    out.update(equivalentLife=equivalent_life(h, s), motorSpeed=own["motorSpeed"])
+    out["sizes"] = size_rows(torque, speed, shaft_input, r, h, s, own["motorSpeed"],
+                             own["main"], own["alternative"], peak)
+    ratios = []
+    for q in range(9):
+        beyond = (largest if shaft_input else largest * f32(NOMINAL[q])) > 6000
+        entry = dict(ratio=q, beyondSpeed=beyond)
+        if beyond:
+            motor = largest if shaft_input else f32(largest * f32(NOMINAL[q]))
+            entry.update(motorSpeed=motor, main=empty_proposal(), alternative=empty_proposal())
+        else:
+            res = run(q)
+            entry.update(motorSpeed=res["motorSpeed"], main=res["main"],
+                         alternative=res["alternative"])
+        ratios.append(entry)
+    out["ratios"] = ratios
+    values = [out["motorSpeed"]] + [e["motorSpeed"] for e in ratios]
+    for row in out["sizes"]:
+        values += [row["outputTorque"], row.get("peakTorque", 0.0), row.get("lossPower", 0.0),
+                   row["utilisation"] or 0.0]
+    if not all(math.isfinite(v) for v in values):
+        return {"refused": "beyond 32 bits"}
+    return out
+
+
+DOUBLES = ("utilisation", "peakUtilisation", "lossPower")
+
+
+def compare_differences(want, got, path=""):
+    out = []
+    if isinstance(want, list):
+        if not isinstance(got, list) or len(got) != len(want):
+            return [path + ": length"]
+        for n, (w, g) in enumerate(zip(want, got)):
+            out += compare_differences(w, g, "%s[%d]" % (path, n))
+        return out
+    for k in set(want) | set(got):
+        w, g = want.get(k, "<missing>"), got.get(k, "<missing>")
+        where = path + "." + k
+        if isinstance(w, (dict, list)):
+            out += compare_differences(w, g, where)
+        elif k in DOUBLES or w is None or isinstance(w, (bool, str)) or isinstance(w, int):
+            same = w == g and type(w) is type(g) if isinstance(w, (bool, str)) or w is None \
+                else isinstance(g, (int, float)) and not isinstance(g, bool) and w == g
+            if not same:
+                out.append("%s: model %r cli %r" % (where, w, g))
+        elif not isinstance(g, (int, float)) or f32(g) != f32(w):
+            out.append("%s: model %r cli %r" % (where, w, g))
+    return out
+
+
+def compare_arguments(q):
+    args = ["compare", "--shaft", q["shaft"], "--ratio", str(q["ratio"]), "--life",
+            str(q["life"]), "--sector", str(q["sector"]), "--lang", q["lang"]]
+    if q["command"] == "uniform":
+        args += ["--torque=" + repr(q["torque"]), "--speed=" + repr(q["speed"])]
+    else:
+        for p in q["periods"]:
+            args += ["--period=" + ",".join(repr(float(x)) for x in p)]
+    return args
+
+
+def compare_main(cli, count, rng):
+    makers = [req_uniform, req_cycle, req_cycle_boundary, req_uniform]
+    bad = refused = 0
+    for n in range(count):
+        q = makers[n % 4](rng)
+        run = subprocess.run([cli] + compare_arguments(q), capture_output=True, text=True)
+        try:
+            want = compare_model(q)
+        except (ValueError, ZeroDivisionError, OverflowError) as e:
+            want = {"modelError": str(e)}
+        if "refused" in want or run.returncode != 0:
+            ok = "refused" in want and run.returncode == 2
+            refused += 1
+            d = [] if ok else ["model %r, cli exit %d %s" % (want, run.returncode,
+                                                              run.stderr.strip())]
+        else:
+            d = compare_differences(want, json.loads(run.stdout))
+        if d:
+            bad += 1
+            if bad <= 20:
+                print(json.dumps(q))
+                for x in d[:10]:
+                    print("   ", x)
+    print("%d of %d comparisons differ (%d refused by both)" % (bad, count, refused))
+    return 1 if bad else 0
+
+
 def main():
+    if sys.argv[1] == "--compare":
+        return compare_main(sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else 300,
+                            random.Random(int(sys.argv[4]) if len(sys.argv) > 4 else 1))
     cli = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 3000
     rng = random.Random(int(sys.argv[3]) if len(sys.argv) > 3 else 1)
