@@ -15,15 +15,6 @@ std::uint64_t HeadOf(const std::uint8_t* key)
     return h;
 }
 
-// The byte order of the texts, shorter first among a prefix pair: the
-// customer comparison, and on treated references the order that the
-// reference comparison follows wherever no key is a proper prefix of
-// another.
-bool TextLess(const ListingKey& a, const ListingKey& b)
-{
-    return CustomerGreater(b, a);
-}
-
 bool SameText(const ListingKey& a, const ListingKey& b)
 {
     return a.length == b.length && a.head == b.head && std::memcmp(a.key, b.key, a.length) == 0;
@@ -61,37 +52,80 @@ struct Ranked {
     std::int32_t position;
 };
 
-// The procedure on ranks of a total preorder. Insertion sort is stable, so
-// each pass leaves every class exactly as a stable sort of it would: the
-// same order in O(n log n) a pass instead of up to O(n²).
-void ClassSorts(std::vector<Ranked>& items)
+// The procedure on ranks 0..rankCount-1 of a total preorder. Insertion sort
+// is stable, so each pass leaves every class exactly as a stable sort of
+// it would. A pass is done as one stable counting sort by rank, whose
+// entries then go in turn to the next free place of their own class:
+// O(n + rankCount) a pass instead of up to O(n²).
+void ClassSorts(std::vector<Ranked>& items, std::uint32_t rankCount)
 {
     const std::size_t n = items.size();
-    std::vector<Ranked> cls;
-    cls.reserve(n);
-    auto byRank = [](const Ranked& a, const Ranked& b) { return a.rank < b.rank; };
+    std::vector<std::uint32_t> start(static_cast<std::size_t>(rankCount) + 1);
+    std::vector<std::uint32_t> byRank(n);
+    std::vector<Ranked> out(n);
+    std::vector<std::size_t> next;
+    auto sorted = [&] {
+        for (std::size_t i = 1; i < n; ++i)
+            if (items[i].rank < items[i - 1].rank)
+                return false;
+        return true;
+    };
     for (std::size_t gap = n / 2; gap > 0; gap /= 2) {
-        for (std::size_t c = 0; c < gap; ++c) {
-            cls.clear();
-            for (std::size_t i = c; i < n; i += gap)
-                cls.push_back(items[i]);
-            if (std::is_sorted(cls.begin(), cls.end(), byRank))
-                continue;
-            std::stable_sort(cls.begin(), cls.end(), byRank);
-            std::size_t i = c;
-            for (const Ranked& r : cls) {
-                items[i] = r;
-                i += gap;
-            }
+        // A sorted sequence has every class sorted, now and after.
+        if (sorted())
+            return;
+        std::fill(start.begin(), start.end(), 0u);
+        for (const Ranked& r : items)
+            ++start[r.rank + 1];
+        for (std::size_t k = 1; k < start.size(); ++k)
+            start[k] += start[k - 1];
+        for (std::size_t i = 0; i < n; ++i)
+            byRank[start[items[i].rank]++] = static_cast<std::uint32_t>(i);
+        next.resize(gap);
+        for (std::size_t c = 0; c < gap; ++c)
+            next[c] = c;
+        for (const std::uint32_t i : byRank) {
+            std::size_t& place = next[i % gap];
+            out[place] = items[i];
+            place += gap;
         }
+        items.swap(out);
     }
 }
 
-// A 16-byte sort entry: the key's head, with its index for the rest.
+// A 40-byte sort entry: the whole padded key as four big-endian words, the
+// length in the last byte (below every text byte that can differ), and the
+// key's index.
 struct Sorted {
-    std::uint64_t head;
+    std::uint64_t words[4];
     std::uint32_t index;
 };
+
+Sorted SortEntry(const ListingKey& k, std::uint32_t index)
+{
+    Sorted e{};
+    std::uint8_t bytes[32] = {};
+    std::memcpy(bytes, k.key, sizeof k.key);
+    bytes[31] = k.length;
+    for (int w = 0; w < 4; ++w)
+        e.words[w] = HeadOf(bytes + 8 * w);
+    e.index = index;
+    return e;
+}
+
+// The byte order of the texts, shorter first among a prefix pair: the
+// customer comparison, and on treated references the order that the
+// reference comparison follows wherever no key is a proper prefix of
+// another. Word by word gives it: zero padding after the shorter of
+// two texts that agree up to its end is not above the other's byte there,
+// and when all 31 bytes agree the lengths decide.
+bool EntryLess(const Sorted& a, const Sorted& b)
+{
+    for (int w = 0; w < 4; ++w)
+        if (a.words[w] != b.words[w])
+            return a.words[w] < b.words[w];
+    return false;
+}
 
 std::vector<std::int32_t> Order(std::vector<ListingKey>& keys, bool prefixesMatter,
                                 ListingMethod* method)
@@ -99,12 +133,9 @@ std::vector<std::int32_t> Order(std::vector<ListingKey>& keys, bool prefixesMatt
     const std::size_t n = keys.size();
     std::vector<Sorted> sorted(n);
     for (std::size_t i = 0; i < n; ++i)
-        sorted[i] = {keys[i].head, static_cast<std::uint32_t>(i)};
-    std::sort(sorted.begin(), sorted.end(), [&](const Sorted& a, const Sorted& b) {
-        if (a.head != b.head)
-            return a.head < b.head;
-        return TextLess(keys[a.index], keys[b.index]);
-    });
+        sorted[i] = SortEntry(keys[i], static_cast<std::uint32_t>(i));
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Sorted& a, const Sorted& b) { return EntryLess(a, b); });
 
     // Neighbours in text order tell: a key that is a proper prefix of
     // another is followed by one that begins with it.
@@ -144,7 +175,7 @@ std::vector<std::int32_t> Order(std::vector<ListingKey>& keys, bool prefixesMatt
             ++rank;
         items[k] = {rank, keys[k].position};
     }
-    ClassSorts(items);
+    ClassSorts(items, rank + 1);
     for (std::size_t i = 0; i < n; ++i)
         positions[i] = items[i].position;
     return positions;
