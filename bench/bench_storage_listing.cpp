@@ -6,7 +6,9 @@
 // - adversarial: n a power of two, the smaller half of the keys at the odd
 //   positions, which Shell's gaps n/2 .. 2 never mix before the last pass;
 // - repeated: random references, customers drawn from 400 names, so that
-//   the customer order has many equal keys.
+//   the customer order has many equal keys;
+// - prefixed: the random layout with the first reference cut short to a
+//   proper prefix of another, which leaves the procedure itself to run.
 #include "core/SharedState.h"
 #include "storage/DataFile.h"
 #include "storage/ListingOrder.h"
@@ -32,8 +34,8 @@ using namespace kalvent;
 
 namespace {
 
-enum Layout { Random = 0, Adversarial = 1, Repeated = 2 };
-const char* const kLayoutNames[] = {"random", "adversarial", "repeated"};
+enum Layout { Random = 0, Adversarial = 1, Repeated = 2, Prefixed = 3 };
+const char* const kLayoutNames[] = {"random", "adversarial", "repeated", "prefixed"};
 
 constexpr int kSizes[] = {1 << 10, 1 << 14, 1 << 17, 1 << 20};
 
@@ -74,6 +76,8 @@ struct DataSet {
             ApplicationRecord r;
             // Fixed width: no key is a proper prefix of another.
             std::snprintf(text, sizeof text, "Ref-%08d", rank[static_cast<std::size_t>(i)]);
+            if (which == Prefixed && i == 0)
+                text[9] = '\0';
             r.reference.assign(text);
             if (which == Repeated)
                 std::snprintf(text, sizeof text, "Customer %03d", name400(random));
@@ -164,7 +168,7 @@ void BM_OrderOnly(benchmark::State& state, int records, int layout, int order)
 // Grouped by data set, so that each file is written once.
 void Register()
 {
-    for (int layout : {Random, Adversarial, Repeated}) {
+    for (int layout : {Random, Adversarial, Repeated, Prefixed}) {
         for (int n : kSizes) {
             if (layout == Repeated && n != kSizes[3])
                 continue;
@@ -192,7 +196,7 @@ void Register()
 bench::RatioList Ratios()
 {
     bench::RatioList ratios;
-    for (int layout : {Random, Adversarial, Repeated}) {
+    for (int layout : {Random, Adversarial, Repeated, Prefixed}) {
         for (int n : kSizes) {
             if (layout == Repeated && n != kSizes[3])
                 continue;

@@ -136,10 +136,10 @@ void TestNumbers::formatFixedMatchesPrintfOnSeededValues()
         case 2: {
             const std::uint64_t bits = random();
             std::memcpy(&x, &bits, sizeof x);
-            if (!std::isfinite(x) || std::fabs(x) > 1e30)
-                x = std::ldexp(x, -std::ilogb(x)); // keep the digits printable
             if (!std::isfinite(x))
                 x = 1.0;
+            else if (std::fabs(x) > 1e30)
+                x = std::ldexp(x, -std::ilogb(x)); // keep the digits printable
             break;
         }
         case 3:
