@@ -17,6 +17,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace kalvent::charts {
 
@@ -45,44 +47,118 @@ struct Tick {
     const char* label; // nullptr: unlabelled
 };
 
-// The chart of one proposal, traced through a mapping of samples to pixels.
-// Each curve is first traced over 0..200 rpm, then over 200..N_max from the
-// last point of its own linear part; the inverse curve lifts the pen where
-// its efficiency is not positive.
-template <typename Linear, typename Logarithmic>
-void traceCurve(platform::Canvas& canvas, QPoint origin, bool inverse, int from, int to,
-                bool logarithmic, float leadAngle, float slidingFactor, Linear linearPoint,
-                Logarithmic logPoint)
+// The law of one proposal at every whole rpm 0..N_max, computed once per
+// proposal and scale: repaints and the page reuse it.
+struct CurveSamples {
+    float leadAngle = 0;
+    float slidingFactor = 0;
+    int nMax = -1;
+    std::vector<Efficiency> law; // index: rpm
+};
+
+bool SameProposal(const CurveSamples& c, float leadAngle, float slidingFactor, int nMax)
 {
-    if (!logarithmic) {
-        canvas.moveTo(origin.x(), origin.y());
-    } else {
-        const Efficiency e = EfficiencyLaw(kLinearEnd, leadAngle, slidingFactor);
-        const QPoint start = linearPoint(kLinearEnd, inverse ? e.inverse : e.direct);
-        canvas.moveTo(start.x(), start.y());
-    }
+    // Bit for bit, so that a NaN or a signed zero is never taken for another.
+    return c.nMax == nMax && std::memcmp(&c.leadAngle, &leadAngle, sizeof leadAngle) == 0 &&
+           std::memcmp(&c.slidingFactor, &slidingFactor, sizeof slidingFactor) == 0;
+}
+
+// The last few proposals drawn (the window shows a main and an alternative).
+const CurveSamples& Samples(float leadAngle, float slidingFactor, int nMax)
+{
+    static std::array<CurveSamples, 4> cache;
+    static std::size_t next = 0;
+    for (const CurveSamples& c : cache)
+        if (SameProposal(c, leadAngle, slidingFactor, nMax))
+            return c;
+    CurveSamples& c = cache[next];
+    next = (next + 1) % cache.size();
+    c.leadAngle = leadAngle;
+    c.slidingFactor = slidingFactor;
+    c.nMax = nMax;
+    c.law.resize(static_cast<std::size_t>(nMax) + 1);
+    for (int n = 0; n <= nMax; ++n)
+        c.law[static_cast<std::size_t>(n)] = EfficiencyLaw(n, leadAngle, slidingFactor);
+    return c;
+}
+
+// One stretch of one curve in pixels: where the pen goes first, then each
+// sample's point and whether the pen is down on the way to it.
+struct Trace {
+    QPoint start;
+    std::vector<QPoint> points;
+    std::vector<bool> down;
+};
+
+// Each curve is traced over 0..200 rpm from the origin, then over
+// 200..N_max from the last point of its own linear part; the inverse curve
+// lifts the pen where its efficiency is not positive.
+template <typename Linear, typename Logarithmic>
+Trace MakeTrace(const CurveSamples& samples, QPoint origin, bool inverse, bool logarithmic,
+                Linear linearPoint, Logarithmic logPoint)
+{
+    auto eta = [&](int n) {
+        const Efficiency& e = samples.law[static_cast<std::size_t>(n)];
+        return inverse ? e.inverse : e.direct;
+    };
+    Trace t;
+    t.start = logarithmic ? linearPoint(kLinearEnd, eta(kLinearEnd)) : origin;
+    const int from = logarithmic ? kLinearEnd : 0;
+    const int to = logarithmic ? samples.nMax : kLinearEnd;
+    t.points.reserve(static_cast<std::size_t>(to - from + 1));
+    t.down.reserve(static_cast<std::size_t>(to - from + 1));
     for (int n = from; n <= to; ++n) {
-        const Efficiency e = EfficiencyLaw(n, leadAngle, slidingFactor);
-        const float eta = inverse ? e.inverse : e.direct;
-        const QPoint p = logarithmic ? logPoint(n, eta) : linearPoint(n, eta);
-        if (!inverse || eta > 0)
-            canvas.lineTo(p.x(), p.y());
-        else
-            canvas.moveTo(p.x(), p.y());
+        const float e = eta(n);
+        t.points.push_back(logarithmic ? logPoint(n, e) : linearPoint(n, e));
+        t.down.push_back(!inverse || e > 0);
+    }
+    return t;
+}
+
+// The moves and lines of a trace, each run of lines as one polyline.
+void DrawTrace(platform::Canvas& canvas, const Trace& t)
+{
+    canvas.moveTo(t.start.x(), t.start.y());
+    const std::size_t count = t.points.size();
+    for (std::size_t i = 0; i < count;) {
+        if (!t.down[i]) {
+            canvas.moveTo(t.points[i].x(), t.points[i].y());
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < count && t.down[end])
+            ++end;
+        canvas.polylineTo(t.points.data() + i, end - i);
+        i = end;
     }
 }
 
-// Both curves over one stretch of the speed axis: the linear one 0..200 rpm
-// from the origin, or the logarithmic one 200..N_max; direct first.
+// The four traces of a chart: direct then inverse, linear stretch, then
+// logarithmic stretch.
+struct Traces {
+    Trace linear[2];
+    Trace logarithmic[2];
+};
+
 template <typename Linear, typename Logarithmic>
-void traceCurves(platform::Canvas& canvas, QPoint origin, bool logarithmic, int nMax,
-                 float leadAngle, float slidingFactor, Linear linearPoint, Logarithmic logPoint)
+Traces MakeTraces(const CurveSamples& samples, QPoint origin, Linear linearPoint,
+                  Logarithmic logPoint)
 {
-    const int from = logarithmic ? kLinearEnd : 0;
-    const int to = logarithmic ? nMax : kLinearEnd;
-    for (bool inverse : {false, true})
-        traceCurve(canvas, origin, inverse, from, to, logarithmic, leadAngle, slidingFactor,
-                   linearPoint, logPoint);
+    Traces t;
+    for (int inverse : {0, 1}) {
+        t.linear[inverse] = MakeTrace(samples, origin, inverse != 0, false, linearPoint, logPoint);
+        t.logarithmic[inverse] =
+            MakeTrace(samples, origin, inverse != 0, true, linearPoint, logPoint);
+    }
+    return t;
+}
+
+// Both curves over one stretch of the speed axis, direct first.
+void DrawCurves(platform::Canvas& canvas, const Trace (&stretch)[2])
+{
+    DrawTrace(canvas, stretch[0]);
+    DrawTrace(canvas, stretch[1]);
 }
 
 } // namespace
@@ -125,7 +201,29 @@ void PaintEfficiencyCurves(platform::Canvas& canvas, bool erase, float leadAngle
     };
     const QPoint origin(20, 245);
 
-    traceCurves(canvas, origin, false, nMax, leadAngle, slidingFactor, linearPoint, logPoint);
+    // The screen's pixels depend on the proposal and the scale alone.
+    struct ScreenTraces {
+        CurveSamples key;
+        Traces traces;
+    };
+    static std::array<ScreenTraces, 4> screen;
+    static std::size_t nextScreen = 0;
+    const CurveSamples& samples = Samples(leadAngle, slidingFactor, nMax);
+    const Traces* traces = nullptr;
+    for (const ScreenTraces& st : screen)
+        if (SameProposal(st.key, leadAngle, slidingFactor, nMax))
+            traces = &st.traces;
+    if (traces == nullptr) {
+        ScreenTraces& st = screen[nextScreen];
+        nextScreen = (nextScreen + 1) % screen.size();
+        st.key.leadAngle = leadAngle;
+        st.key.slidingFactor = slidingFactor;
+        st.key.nMax = nMax;
+        st.traces = MakeTraces(samples, origin, linearPoint, logPoint);
+        traces = &st.traces;
+    }
+
+    DrawCurves(canvas, traces->linear);
 
     struct ScreenLabel {
         int x;
@@ -149,7 +247,7 @@ void PaintEfficiencyCurves(platform::Canvas& canvas, bool erase, float leadAngle
             canvas.textOut(l.x, 250, QString::fromLatin1(l.text));
     }
 
-    traceCurves(canvas, origin, true, nMax, leadAngle, slidingFactor, linearPoint, logPoint);
+    DrawCurves(canvas, traces->logarithmic);
 }
 
 void DrawEfficiencyCurves(platform::Canvas& canvas, float X0, float Y0, float leadAngle, float sx,
@@ -218,8 +316,10 @@ void DrawEfficiencyCurves(platform::Canvas& canvas, float X0, float Y0, float le
                       py(y0 + 95 - finite(eta) * 87));
     };
     const QPoint origin(xAxis, yAxis);
+    const Traces traces =
+        MakeTraces(Samples(leadAngle, slidingFactor, nMax), origin, linearPoint, logPoint);
 
-    traceCurves(canvas, origin, false, nMax, leadAngle, slidingFactor, linearPoint, logPoint);
+    DrawCurves(canvas, traces.linear);
 
     static constexpr std::array<Tick, 8> ticks3000{{{86.62, nullptr},
                                                     {98.41, nullptr},
@@ -247,7 +347,7 @@ void DrawEfficiencyCurves(platform::Canvas& canvas, float X0, float Y0, float le
             speedTick(t.at, t.label);
     }
 
-    traceCurves(canvas, origin, true, nMax, leadAngle, slidingFactor, linearPoint, logPoint);
+    DrawCurves(canvas, traces.logarithmic);
 }
 
 void DrawEfficiencyCurves(float X0, float Y0, float leadAngle, float sx, float sy,

@@ -151,6 +151,44 @@ constexpr std::array<ExactRatio, 14> kExactRatios = {{
 // added to the lead angle for the start efficiency.
 constexpr double kStartFriction = 0.136;
 
+// The natural logarithms of the break points, taken once through the same
+// std::log the interpolation would call on each lookup.
+template <std::size_t N> std::array<double, N> logarithms(const std::array<double, N>& breaks)
+{
+    std::array<double, N> logs{};
+    for (std::size_t i = 0; i < N; ++i) {
+        // Read through a volatile so that the value is the library's, never
+        // a compile-time evaluation of the constant.
+        const volatile double x = breaks[i];
+        logs[i] = std::log(x);
+    }
+    return logs;
+}
+
+// What depends on size and ratio alone: the lead angle in radians, its
+// tangent and the tangent of the lead angle plus the friction at rest,
+// each rounded to 32 bits as a lookup rounds it.
+struct LeadAngleTerms {
+    float leadAngle;
+    float tanLead;
+    float tanStarting;
+};
+using LeadAngleTable = std::array<std::array<LeadAngleTerms, kRatioCount>, kSizeCount>;
+
+LeadAngleTable leadAngleTerms()
+{
+    LeadAngleTable table{};
+    for (std::size_t s = 0; s < kSizeCount; ++s) {
+        for (std::size_t r = 0; r < kRatioCount; ++r) {
+            const volatile double degrees = kLeadAngleDegrees[s][r];
+            const float lead = static_cast<float>(std::numbers::pi * degrees / 180.0);
+            const float starting = static_cast<float>(lead + kStartFriction);
+            table[s][r] = {lead, Tangent(lead), Tangent(starting)};
+        }
+    }
+    return table;
+}
+
 } // namespace
 
 void SizeLabel(int size, std::string& text)
@@ -191,6 +229,8 @@ float SpeedFactor(float wheelSpeed, float slidingSpeed)
 {
     if (wheelSpeed == 0.0f)
         return 1.0f;
+    static const std::array<double, kRows> kLogSlidingBreaks = logarithms(kSlidingBreaks);
+    static const std::array<double, kColumns> kLogWheelBreaks = logarithms(kWheelBreaks);
     const double nw = wheelSpeed;
     const double vs = slidingSpeed;
     const int i = bracket(kSlidingBreaks, vs);
@@ -198,8 +238,8 @@ float SpeedFactor(float wheelSpeed, float slidingSpeed)
     const auto ui = static_cast<std::size_t>(i);
     const auto uj = static_cast<std::size_t>(j);
 
-    const double lnA1 = std::log(kSlidingBreaks[ui]);
-    const double lnA2 = std::log(kSlidingBreaks[ui + 1]);
+    const double lnA1 = kLogSlidingBreaks[ui];
+    const double lnA2 = kLogSlidingBreaks[ui + 1];
     auto alongSliding = [&](std::size_t column) {
         const double low = kSpeedFactor[ui][column];
         const double high = kSpeedFactor[ui + 1][column];
@@ -208,8 +248,8 @@ float SpeedFactor(float wheelSpeed, float slidingSpeed)
     const float fa = alongSliding(uj);
     const float fb = alongSliding(uj + 1);
 
-    const double lnB1 = std::log(kWheelBreaks[uj]);
-    const double lnB2 = std::log(kWheelBreaks[uj + 1]);
+    const double lnB1 = kLogWheelBreaks[uj];
+    const double lnB2 = kLogWheelBreaks[uj + 1];
     float f =
         static_cast<float>(static_cast<double>(fa) +
                            (std::log(nw) - lnB1) * (static_cast<double>(fb) - fa) / (lnB2 - lnB1));
@@ -234,8 +274,9 @@ Rating LookupRating(int size, int ratioIndex, ReferenceShaft shaft, float speed)
     rating.wormThreads = z1;
     rating.wheelTeeth = z2;
     rating.slidingFactor = kSlidingFactor[s][r];
-    rating.leadAngle =
-        static_cast<float>(std::numbers::pi * static_cast<double>(kLeadAngleDegrees[s][r]) / 180.0);
+    static const LeadAngleTable terms = leadAngleTerms();
+    const LeadAngleTerms& lead = terms[s][r];
+    rating.leadAngle = lead.leadAngle;
 
     // Wheel speed: the worm speed divided by Z2 first, then times Z1.
     const float wheelSpeed =
@@ -249,11 +290,10 @@ Rating LookupRating(int size, int ratioIndex, ReferenceShaft shaft, float speed)
 
     const float friction = static_cast<float>(
         std::atan(kStartFriction / (1.0 + std::sqrt(static_cast<double>(slidingSpeed) / 0.29))));
-    const double tanLead = Tangent(rating.leadAngle);
+    const double tanLead = lead.tanLead;
     const float running = static_cast<float>(static_cast<double>(rating.leadAngle) + friction);
-    const float starting = static_cast<float>(rating.leadAngle + kStartFriction);
     rating.efficiency = static_cast<float>(tanLead / Tangent(running));
-    rating.startEfficiency = static_cast<float>(tanLead / Tangent(starting));
+    rating.startEfficiency = static_cast<float>(tanLead / lead.tanStarting);
 
     SharedState.LastLookup.maxTorque = tmax;
     SharedState.LastLookup.wormThreads = z1;

@@ -1,10 +1,9 @@
 #include "core/Numbers.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
-#include <vector>
 
 namespace kalvent {
 
@@ -31,31 +30,50 @@ std::string FormatFixed(double x, int decimals, int width, bool leftAlign)
     if (!std::isfinite(x)) {
         body = std::isnan(x) ? "nan" : (x < 0 ? "-inf" : "inf");
     } else {
-        // glibc prints the exact decimal expansion of a double; 1100
-        // fractional digits hold every one exactly. Rounding is then done
-        // here on the digits, half away from zero.
-        std::vector<char> buf(1500);
-        const int n = std::snprintf(buf.data(), buf.size(), "%.1100f", std::fabs(x));
-        std::string digits(buf.data(), static_cast<std::size_t>(n));
-        const std::size_t dot = digits.find('.');
-        std::string intPart = digits.substr(0, dot);
-        std::string frac = digits.substr(dot + 1);
-        std::string kept = intPart + frac.substr(0, static_cast<std::size_t>(decimals));
-        if (frac[static_cast<std::size_t>(decimals)] >= '5') {
-            int i = static_cast<int>(kept.size()) - 1;
-            while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') {
-                kept[static_cast<std::size_t>(i)] = '0';
+        // std::to_chars in fixed notation rounds the exact value of x to
+        // nearest, halves to even. Away from a half the two rules agree. A
+        // finite double with f fractional bits has exactly f fractional
+        // decimal digits, the last one a 5, so x lies halfway between two
+        // results exactly when f = decimals + 1; then the exact expansion
+        // is printed and its final 5 rounded away from zero here.
+        const double a = std::fabs(x);
+        int mantissaExponent = 0;
+        const double mantissa = std::frexp(a, &mantissaExponent); // a = m 2^e, 0.5 <= m < 1
+        int fractionBits = 0;
+        if (a != 0.0) {
+            // The 53-bit integer significand, then its trailing zero bits.
+            const auto significand = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
+            fractionBits = 53 - mantissaExponent - std::countr_zero(significand);
+        }
+        const bool tie = fractionBits == decimals + 1;
+        // 309 integer digits at most, a point and the decimals.
+        const std::size_t capacity = 312 + static_cast<std::size_t>(decimals);
+        body.resize(capacity);
+        char* const first = body.data();
+        const auto res = std::to_chars(first, first + capacity, a, std::chars_format::fixed,
+                                       tie ? decimals + 1 : decimals);
+        body.resize(static_cast<std::size_t>(res.ptr - first));
+        if (tie) {
+            body.pop_back(); // the final 5
+            if (decimals == 0)
+                body.pop_back(); // the point
+            std::size_t i = body.size();
+            while (i > 0) {
+                char& c = body[i - 1];
+                if (c == '.') {
+                    --i;
+                    continue;
+                }
+                if (c != '9') {
+                    ++c;
+                    break;
+                }
+                c = '0';
                 --i;
             }
-            if (i < 0)
-                kept.insert(kept.begin(), '1');
-            else
-                ++kept[static_cast<std::size_t>(i)];
+            if (i == 0)
+                body.insert(body.begin(), '1');
         }
-        const std::size_t intLen = kept.size() - static_cast<std::size_t>(decimals);
-        body = kept.substr(0, intLen);
-        if (decimals > 0)
-            body += "." + kept.substr(intLen);
         if (std::signbit(x))
             body.insert(body.begin(), '-');
     }

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QString>
 
+#include <cstddef>
+
 namespace kalvent::platform {
 
 enum FontStyle : unsigned { fsRegular = 0, fsBold = 1, fsItalic = 2, fsUnderline = 4 };
@@ -62,6 +64,13 @@ public:
     virtual void moveTo(int x, int y) = 0;
     virtual void lineTo(int x, int y) = 0;
     virtual QPoint penPos() const = 0;
+    // A lineTo to each of the `count` points in turn. A canvas may draw
+    // them as one stroke, pixel for pixel the same.
+    virtual void polylineTo(const QPoint* points, std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            lineTo(points[i].x(), points[i].y());
+    }
     // Fills with the brush colour, no outline.
     virtual void fillRect(const QRect& rect) = 0;
     virtual void stretchDraw(const QRect& rect, const QImage& picture) = 0;

@@ -87,7 +87,7 @@ int PainterCanvas::textHeight(const QString& /*text*/)
     return m_painter.fontMetrics().height();
 }
 
-void PainterCanvas::lineTo(int x, int y)
+QPen PainterCanvas::painterPen() const
 {
     QPen pen(m_pen.color);
     const int width = m_pen.width < 1 ? 1 : m_pen.width;
@@ -102,9 +102,41 @@ void PainterCanvas::lineTo(int x, int y)
         pen.setCapStyle(Qt::FlatCap);
     }
     pen.setStyle(m_pen.style == PenStyle::Dot ? Qt::DotLine : Qt::SolidLine);
-    m_painter.setPen(pen);
+    return pen;
+}
+
+void PainterCanvas::lineTo(int x, int y)
+{
+    m_painter.setPen(painterPen());
     m_painter.drawLine(m_pos, QPoint(x, y));
     m_pos = QPoint(x, y);
+}
+
+void PainterCanvas::polylineTo(const QPoint* points, std::size_t count)
+{
+    if (count == 0)
+        return;
+    // A dot pattern restarts at each segment; a translucent pen would show
+    // where segments overlap. Both keep the separate segments.
+    if (m_pen.style != PenStyle::Solid || m_pen.color.alpha() != 255) {
+        Canvas::polylineTo(points, count);
+        return;
+    }
+    // Each segment keeps its own caps, as lineTo draws it (one polyline
+    // would join them and differ by a pixel at some corners). A segment
+    // that repeats the one before, as samples landing on one pixel give,
+    // would only cover the same pixels again with the same opaque pen.
+    m_segments.clear();
+    QPoint from = m_pos;
+    for (std::size_t i = 0; i < count; ++i) {
+        const QLine segment(from, points[i]);
+        if (m_segments.empty() || segment != m_segments.back())
+            m_segments.push_back(segment);
+        from = points[i];
+    }
+    m_pos = from;
+    m_painter.setPen(painterPen());
+    m_painter.drawLines(m_segments.data(), static_cast<int>(m_segments.size()));
 }
 
 void PainterCanvas::fillRect(const QRect& rect)

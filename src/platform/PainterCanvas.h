@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <vector>
+
 namespace kalvent::platform {
 
 // The canvas on a QPainter: a paint box in its paint event, or a printer
@@ -47,11 +49,16 @@ public:
     void moveTo(int x, int y) override { m_pos = QPoint(x, y); }
     void lineTo(int x, int y) override;
     QPoint penPos() const override { return m_pos; }
+    // With the pen set once, one call for the segments between the points
+    // that land on distinct pixels; a dotted or translucent pen draws them
+    // one by one, as lineTo does.
+    void polylineTo(const QPoint* points, std::size_t count) override;
     void fillRect(const QRect& rect) override;
     void stretchDraw(const QRect& rect, const QImage& picture) override;
 
 private:
     void applyFont();
+    QPen painterPen() const;
 
     QPainter& m_painter;
     int m_ppi = 96;
@@ -60,6 +67,7 @@ private:
     Pen m_pen;
     QColor m_brush; // invalid: no brush
     QPoint m_pos;
+    std::vector<QLine> m_segments; // reused by polylineTo
 };
 
 } // namespace kalvent::platform

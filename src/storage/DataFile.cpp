@@ -1,6 +1,7 @@
 #include "storage/DataFile.h"
 
 #include "core/SharedState.h"
+#include "storage/ListingOrder.h"
 #include "storage/Windows1252.h"
 
 #include <QDir>
@@ -714,109 +715,6 @@ void MakeDirectory()
 
 // ---------------------------------------------------------------- sorting
 
-// An entry's comparison key, computed once: up to 30 bytes, zero-padded,
-// with the first 8 as a big-endian number so that most comparisons are one
-// integer comparison.
-struct SortItem {
-    std::uint64_t head;
-    std::uint8_t length;
-    std::uint8_t key[kTextCapacity + 1];
-    std::int32_t position;
-};
-
-std::uint64_t HeadOf(const std::uint8_t* key)
-{
-    std::uint64_t h = 0;
-    for (int i = 0; i < 8; ++i)
-        h = (h << 8) | key[i];
-    return h;
-}
-
-SortItem ReferenceKey(std::string_view text, std::int32_t position)
-{
-    SortItem item{};
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && static_cast<std::uint8_t>(text[begin]) <= 32)
-        ++begin;
-    while (end > begin && static_cast<std::uint8_t>(text[end - 1]) <= 32)
-        --end;
-    for (std::size_t i = begin; i < end; ++i) {
-        auto c = static_cast<std::uint8_t>(text[i]);
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<std::uint8_t>(c - 'A' + 'a');
-        item.key[i - begin] = c;
-    }
-    item.length = static_cast<std::uint8_t>(end - begin);
-    item.head = HeadOf(item.key);
-    item.position = position;
-    return item;
-}
-
-SortItem CustomerKey(std::string_view text, std::int32_t position)
-{
-    SortItem item{};
-    std::memcpy(item.key, text.data(), text.size());
-    item.length = static_cast<std::uint8_t>(text.size());
-    item.head = HeadOf(item.key);
-    item.position = position;
-    return item;
-}
-
-// By reference: the keys cut to the shorter length, compared as unsigned
-// bytes; a key equals every key that begins with it.
-bool ReferenceGreater(const SortItem& a, const SortItem& b)
-{
-    const unsigned m = std::min(a.length, b.length);
-    if (m >= 8) {
-        if (a.head != b.head)
-            return a.head > b.head;
-        return std::memcmp(a.key + 8, b.key + 8, m - 8) > 0;
-    }
-    const std::uint64_t mask = m == 0 ? 0 : ~std::uint64_t{0} << (64 - 8 * m);
-    return (a.head & mask) > (b.head & mask);
-}
-
-// By customer: unsigned bytes, the shorter of a prefix pair is smaller.
-// The zero padding keeps the head comparison exact: where one text has
-// ended, its 0 is below or equal to the other's byte.
-bool CustomerGreater(const SortItem& a, const SortItem& b)
-{
-    if (a.head != b.head)
-        return a.head > b.head;
-    const unsigned m = std::min(a.length, b.length);
-    if (m > 8) {
-        const int c = std::memcmp(a.key + 8, b.key + 8, m - 8);
-        if (c != 0)
-            return c > 0;
-    }
-    return a.length > b.length;
-}
-
-// Shell's sort with the gaps n/2, n/4, ..., 1: the order of entries whose
-// keys compare equal is the one this exact procedure leaves.
-template <typename Item, typename Greater> void ShellSort(std::vector<Item>& items, Greater greater)
-{
-    // Each step of the procedure swaps the entry being moved down with the
-    // one `gap` places before it, while that one is greater; holding the
-    // moving entry aside and shifting the others gives the same order with
-    // half the writes.
-    const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(items.size());
-    for (std::ptrdiff_t gap = n / 2; gap > 0; gap /= 2) {
-        for (std::ptrdiff_t j = 0; j + gap < n; ++j) {
-            std::ptrdiff_t k = j;
-            if (!greater(items[k], items[k + gap]))
-                continue;
-            const Item moving = items[k + gap];
-            do {
-                items[k + gap] = items[k];
-                k -= gap;
-            } while (k >= 0 && greater(items[k], moving));
-            items[k + gap] = moving;
-        }
-    }
-}
-
 std::string_view TextAt(const std::uint8_t* record, std::size_t at)
 {
     const std::size_t length = std::min<std::size_t>(record[at], kTextCapacity);
@@ -826,57 +724,26 @@ std::string_view TextAt(const std::uint8_t* record, std::size_t at)
 constexpr std::size_t kReferenceAt = 0;
 constexpr std::size_t kCustomerAt = 31;
 
-// The record numbers in the order of the browser by reference. The
-// comparison is not transitive (a key equals every key that begins with
-// it), so the procedure runs on the keys themselves.
+// The record numbers in the order of the browser, by reference or by
+// customer.
 std::vector<std::int32_t> SortedByReference(const std::vector<std::uint8_t>& file, std::size_t n)
 {
-    std::vector<SortItem> items;
-    items.reserve(n);
+    std::vector<ListingKey> keys;
+    keys.reserve(n);
     for (std::size_t k = 0; k < n; ++k)
-        items.push_back(ReferenceKey(TextAt(file.data() + k * kRecordSize, kReferenceAt),
-                                     static_cast<std::int32_t>(k)));
-    ShellSort(items, ReferenceGreater);
-    std::vector<std::int32_t> positions(n);
-    for (std::size_t i = 0; i < n; ++i)
-        positions[i] = items[i].position;
-    return positions;
+        keys.push_back(ReferenceKey(TextAt(file.data() + k * kRecordSize, kReferenceAt),
+                                    static_cast<std::int32_t>(k)));
+    return ReferenceOrder(std::move(keys));
 }
 
-// The same by customer. That comparison is a total order, so each text is
-// first replaced by its rank among the distinct texts: the procedure then
-// makes the very same moves on small integers.
 std::vector<std::int32_t> SortedByCustomer(const std::vector<std::uint8_t>& file, std::size_t n)
 {
-    std::vector<SortItem> keys;
+    std::vector<ListingKey> keys;
     keys.reserve(n);
     for (std::size_t k = 0; k < n; ++k)
         keys.push_back(CustomerKey(TextAt(file.data() + k * kRecordSize, kCustomerAt),
                                    static_cast<std::int32_t>(k)));
-    std::vector<std::int32_t> byKey(n);
-    for (std::size_t k = 0; k < n; ++k)
-        byKey[k] = static_cast<std::int32_t>(k);
-    std::sort(byKey.begin(), byKey.end(), [&](std::int32_t a, std::int32_t b) {
-        return CustomerGreater(keys[static_cast<std::size_t>(b)],
-                               keys[static_cast<std::size_t>(a)]);
-    });
-    struct Ranked {
-        std::uint32_t rank;
-        std::int32_t position;
-    };
-    std::vector<Ranked> items(n);
-    std::uint32_t rank = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto k = static_cast<std::size_t>(byKey[i]);
-        if (i > 0 && CustomerGreater(keys[k], keys[static_cast<std::size_t>(byKey[i - 1])]))
-            ++rank;
-        items[k] = {rank, static_cast<std::int32_t>(k)};
-    }
-    ShellSort(items, [](const Ranked& a, const Ranked& b) { return a.rank > b.rank; });
-    std::vector<std::int32_t> positions(n);
-    for (std::size_t i = 0; i < n; ++i)
-        positions[i] = items[i].position;
-    return positions;
+    return CustomerOrder(std::move(keys));
 }
 
 } // namespace

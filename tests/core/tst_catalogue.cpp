@@ -26,6 +26,7 @@ private slots:
     void lookupRating();
     void inputAndOutputShaftAgree();
     void lookupLeavesIntegersInSharedState();
+    void efficienciesFollowTheLeadAngleAtEverySpeed();
 };
 
 void TestCatalogue::sizeLabel_data()
@@ -241,6 +242,36 @@ void TestCatalogue::lookupLeavesIntegersInSharedState()
     QCOMPARE(SharedState.LastLookup.maxTorque, 6571);
     QCOMPARE(SharedState.LastLookup.wormThreads, 2);
     QCOMPARE(SharedState.LastLookup.wheelTeeth, 59);
+}
+
+// The efficiencies from the lead angle a lookup reports, by the formulas
+// themselves, bit for bit, at every size, ratio and shaft over a speed grid.
+void TestCatalogue::efficienciesFollowTheLeadAngleAtEverySpeed()
+{
+    for (int size = 0; size < kSizeCount; ++size) {
+        for (int ratio = 0; ratio < kRatioCount; ++ratio) {
+            for (ReferenceShaft shaft : {InputShaft, OutputShaft}) {
+                for (float speed = 0.0f; speed <= 6000.0f; speed += 37.5f) {
+                    const Rating r = LookupRating(size, ratio, shaft, speed);
+                    const double tanLead = Tangent(r.leadAngle);
+                    const float starting = static_cast<float>(r.leadAngle + 0.136);
+                    QCOMPARE(r.startEfficiency, static_cast<float>(tanLead / Tangent(starting)));
+                    const float wheel = shaft == InputShaft
+                                            ? static_cast<float>(static_cast<double>(speed) /
+                                                                 r.wheelTeeth * r.wormThreads)
+                                            : speed;
+                    const float sliding =
+                        static_cast<float>(r.wheelTeeth * static_cast<double>(wheel) /
+                                           r.wormThreads * static_cast<double>(r.slidingFactor));
+                    const float friction = static_cast<float>(
+                        std::atan(0.136 / (1.0 + std::sqrt(static_cast<double>(sliding) / 0.29))));
+                    const float running =
+                        static_cast<float>(static_cast<double>(r.leadAngle) + friction);
+                    QCOMPARE(r.efficiency, static_cast<float>(tanLead / Tangent(running)));
+                }
+            }
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestCatalogue)
