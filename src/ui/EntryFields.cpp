@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -57,6 +58,9 @@ QFrame* MakeHelpPanel(QWidget* parent, const char* name, const QRect& geometry)
     QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, Qt::white);
     panel->setPalette(palette);
+    // The panel only explains: a click on it goes to the control under it,
+    // which takes the focus, so that the field left hides its panel.
+    panel->setAttribute(Qt::WA_TransparentForMouseEvents);
     panel->hide();
     return panel;
 }
@@ -65,6 +69,12 @@ void SetLabel(QLabel* label, const QString& text)
 {
     label->setText(text);
     label->adjustSize();
+}
+
+int ChosenEntry(const QListWidget& list)
+{
+    const QList<QListWidgetItem*> selected = list.selectedItems();
+    return selected.isEmpty() ? -1 : list.row(selected.front());
 }
 
 std::array<QPixmap, 2> PrintImages()

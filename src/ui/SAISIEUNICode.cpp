@@ -331,6 +331,14 @@ void TFichSAISIEUNI::disableFourCommands()
     setTBImprim(false, 1);
 }
 
+void TFichSAISIEUNI::disablePrinting()
+{
+    // The sheet states the life and the sector beside the proposals: it
+    // prints again once an OK has sized for the new ones.
+    Imprimer1->setEnabled(false);
+    setTBImprim(false, 1);
+}
+
 void TFichSAISIEUNI::setTBImprim(bool enabled, int image)
 {
     m_tbImprimImage = image;
@@ -433,6 +441,7 @@ void TFichSAISIEUNI::EditVieChange()
 {
     if (ReadWholeField(*EditVie, SharedState.CurrentApplication.life))
         SharedState.Modified = true;
+    disablePrinting();
 }
 
 void TFichSAISIEUNI::EditVieEnter()
@@ -449,6 +458,7 @@ void TFichSAISIEUNI::EditSecteurChange()
 {
     if (ReadWholeField(*EditSecteur, SharedState.CurrentApplication.sector))
         SharedState.Modified = true;
+    disablePrinting();
 }
 
 void TFichSAISIEUNI::EditSecteurEnter()
@@ -557,10 +567,8 @@ void TFichSAISIEUNI::Fermer2Click()
 
 void TFichSAISIEUNI::Imprimer1Click()
 {
-    platform::guarded([this] {
-        if (platform::runPrintDialog(this))
-            charts::PrintUniformSheets();
-    });
+    platform::guarded(
+        [this] { platform::printThroughDialog(this, [] { charts::PrintUniformSheets(); }); });
 }
 
 void TFichSAISIEUNI::TBImprimClick()

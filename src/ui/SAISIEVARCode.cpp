@@ -361,13 +361,20 @@ void TFichSAISIEVAR::createComponents()
         row.fill(QString());
 
     connect(m_shaftButtons, &QButtonGroup::idClicked, this, [this](int) { RGREFArbreClick(); });
-    connect(LBNPeriod, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
+    // An entry counts as chosen once it is selected, by the mouse or the
+    // keys; the focus alone makes an entry current without selecting it.
+    // Losing the selection (a ctrl-click) takes OK back.
+    connect(LBNPeriod, &QListWidget::itemSelectionChanged, this, [this] {
+        if (ChosenEntry(*LBNPeriod) >= 0)
             LBNPeriodClick();
+        else
+            BOK->setEnabled(false);
     });
-    connect(LBRapport, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
+    connect(LBRapport, &QListWidget::itemSelectionChanged, this, [this] {
+        if (ChosenEntry(*LBRapport) >= 0)
             LBRapportClick();
+        else
+            BOK->setEnabled(false);
     });
     // A click on the entry already selected counts as a choice too; running
     // a list's handler twice for one click changes nothing.
@@ -491,6 +498,15 @@ void TFichSAISIEVAR::setPrintImage(int image)
     TBImprim->setIcon(QIcon(ImageList1[static_cast<std::size_t>(image)]));
 }
 
+void TFichSAISIEVAR::disablePrinting()
+{
+    // The sheets state the life and the sector beside the proposals: they
+    // print again once an OK has sized for the new ones.
+    Imprimer1->setEnabled(false);
+    TBImprim->setEnabled(false);
+    setPrintImage(1);
+}
+
 void TFichSAISIEVAR::disableFourCommands()
 {
     Enregistre1->setEnabled(false);
@@ -602,14 +618,14 @@ void TFichSAISIEVAR::RGREFArbreClick()
     disableFourCommands();
     SharedState.Modified = true;
     SharedState.CycleReferenceShaft = RGREFArbreItemIndex() == 0 ? 1 : 0;
-    updateOkState(LBRapport->currentRow() >= 0 && g_periodCount > 0);
+    updateOkState(ChosenEntry(*LBRapport) >= 0 && g_periodCount > 0);
 }
 
 void TFichSAISIEVAR::LBRapportClick()
 {
     disableFourCommands();
     SharedState.Modified = true;
-    g_ratioValue = NominalRatioValue(LBRapport->currentRow());
+    g_ratioValue = NominalRatioValue(ChosenEntry(*LBRapport));
     updateOkState(RGREFArbreItemIndex() >= 0 && g_periodCount > 0);
 }
 
@@ -617,8 +633,8 @@ void TFichSAISIEVAR::LBNPeriodClick()
 {
     disableFourCommands();
     SharedState.Modified = true;
-    g_periodCount = LBNPeriod->currentRow() + 1;
-    updateOkState(LBRapport->currentRow() >= 0 && RGREFArbreItemIndex() >= 0);
+    g_periodCount = ChosenEntry(*LBNPeriod) + 1;
+    updateOkState(ChosenEntry(*LBRapport) >= 0 && RGREFArbreItemIndex() >= 0);
 }
 
 void TFichSAISIEVAR::SGSAISIEVARSetEdiText(int, int, const QString&)
@@ -642,6 +658,7 @@ void TFichSAISIEVAR::EditVieChange()
     // A malformed life marks the application modified as well.
     ReadWholeField(*EditVie, SharedState.CurrentApplication.life);
     SharedState.Modified = true;
+    disablePrinting();
 }
 
 void TFichSAISIEVAR::EditVieEnter()
@@ -659,6 +676,7 @@ void TFichSAISIEVAR::EditSecteurChange()
 {
     if (ReadWholeField(*EditSecteur, SharedState.CurrentApplication.sector))
         SharedState.Modified = true;
+    disablePrinting();
 }
 
 void TFichSAISIEVAR::EditSecteurEnter()
@@ -691,6 +709,13 @@ bool TFichSAISIEVAR::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+void TFichSAISIEVAR::focusCurrentCell()
+{
+    // After a message about a cell the keys go to that cell, whichever
+    // control had the focus when the check began (OK after a click).
+    SGSAISIEVAR->setFocus(Qt::OtherFocusReason);
+}
+
 bool TFichSAISIEVAR::checkGrid()
 {
     for (int row = 1; row <= g_periodCount; ++row) {
@@ -719,6 +744,7 @@ bool TFichSAISIEVAR::checkGrid()
                 StandardMessageBox(failure + QStringLiteral("\n\n") + periodPrefix() +
                                        QString::number(row) + columnName(col),
                                    mtError, mbOK);
+                focusCurrentCell();
                 return false;
             }
         }
@@ -762,6 +788,7 @@ bool TFichSAISIEVAR::storeCycle(bool forCycleCommand)
                 limit + periodPrefix() + QString::number(row) +
                     (failedCol == 4 ? QStringLiteral("  Vi") : QStringLiteral("  Vf")),
                 mtError, mbOK);
+            focusCurrentCell();
             return false;
         }
     }
@@ -770,7 +797,7 @@ bool TFichSAISIEVAR::storeCycle(bool forCycleCommand)
 
 bool TFichSAISIEVAR::runSelectionAndShow(bool reportNoLoad)
 {
-    const LoadCycleOutcome outcome = SelectLoadCycle(g_periodCount, LBRapport->currentRow());
+    const LoadCycleOutcome outcome = SelectLoadCycle(g_periodCount, ChosenEntry(*LBRapport));
     if (outcome.noLoad) {
         if (reportNoLoad)
             ShowInLanguageBox(Pick("Au moins une période doit posséder un couple\net une vitesse "
@@ -897,8 +924,7 @@ void TFichSAISIEVAR::TBAideClick()
 void TFichSAISIEVAR::Imprimer1Click()
 {
     handler([this] {
-        if (platform::runPrintDialog(this))
-            charts::PrintCycleSheets(gridTable(*this));
+        platform::printThroughDialog(this, [this] { charts::PrintCycleSheets(gridTable(*this)); });
     });
 }
 
@@ -915,8 +941,8 @@ void TFichSAISIEVAR::Enregistre1Click()
         ApplicationRecord& record = SharedState.CurrentApplication;
         record.referenceShaft = SharedState.CycleReferenceShaft;
         record.periodCount = static_cast<std::uint8_t>(g_periodCount);
-        if (LBRapport->currentRow() >= 0)
-            record.ratioIndex = static_cast<std::uint8_t>(LBRapport->currentRow());
+        if (ChosenEntry(*LBRapport) >= 0)
+            record.ratioIndex = static_cast<std::uint8_t>(ChosenEntry(*LBRapport));
         storage::SaveApplication();
         Enregistre1->setEnabled(false);
     });

@@ -533,7 +533,8 @@ private slots:
             << en1 + "\n\nRefer to VORQUELL Engineers for an alternative solution." << enAlt
             << QString();
         // A longer life after a main proposal leaves only the alternative;
-        // a change of life keeps the print command as the last OK left it.
+        // the change of life takes the print commands away, and an OK with
+        // only an alternative leaves the menu item as it was: disabled.
         QTest::newRow("only alternative after a main proposal")
             << int(French) << "1500"
             << "33000" << true << false << true << Box::Standard
@@ -571,7 +572,8 @@ private slots:
                 QVERIFY(SharedState.Main.found);
                 QVERIFY(w.Imprimer1->isEnabled());
                 TypeInto(w.EditVie, life);
-                QVERIFY(w.Imprimer1->isEnabled());
+                QVERIFY(!w.Imprimer1->isEnabled());
+                QVERIFY(!w.TBImprim->isEnabled());
                 platform::recordedBoxes().clear();
             } else {
                 TypeInto(w.EditVie, life);
@@ -599,7 +601,7 @@ private slots:
             }
 
             QCOMPARE(w.Rendement1->isEnabled(), main);
-            QCOMPARE(w.Imprimer1->isEnabled(), main || mainFirst);
+            QCOMPARE(w.Imprimer1->isEnabled(), main);
             QVERIFY(w.TBImprim->isEnabled());
             QCOMPARE(w.TBImprimImageIndex(), 0);
             QVERIFY(w.Enregistre1->isEnabled());
