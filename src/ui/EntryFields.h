@@ -45,6 +45,9 @@ void SetLabel(QLabel* label, const QString& text);
 // The entry of a list box that the user chose: its selected entry, -1 when
 // none is selected. The focus alone makes an entry current, not chosen.
 int ChosenEntry(const QListWidget& list);
+// Rows of the list's font as high as makes whole rows fill the list box
+// (platform::ListRowHeight), so that no part of a further row shows.
+void ShowWholeRows(QListWidget& list);
 
 // The print images of the tool bar: 0 print available, 1 greyed.
 std::array<QPixmap, 2> PrintImages();

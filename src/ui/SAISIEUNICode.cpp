@@ -9,6 +9,7 @@
 #include "platform/Fonts.h"
 #include "platform/Modal.h"
 #include "platform/Printer.h"
+#include "platform/Settings.h"
 #include "storage/DataFile.h"
 #include "ui/EntryFields.h"
 #include "ui/Messages.h"
@@ -85,9 +86,7 @@ void SetFieldText(QLineEdit* field, const QString& text, Handler&& handler)
 TFichSAISIEUNI::TFichSAISIEUNI(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FichSAISIEUNI"));
-    QFont font(platform::MappedFamily(QStringLiteral("MS Sans Serif")));
-    font.setPointSize(8);
-    setFont(font);
+    setFont(platform::WindowFont());
 
     buildComponents();
 
@@ -183,6 +182,7 @@ void TFichSAISIEUNI::buildComponents()
     LBRapport->setObjectName(QStringLiteral("LBRapport"));
     LBRapport->setGeometry(496, 102, 65, 41);
     LBRapport->setSelectionMode(QAbstractItemView::SingleSelection);
+    ShowWholeRows(*LBRapport);
     for (int i = 0; i < kRatioCount; ++i)
         LBRapport->addItem(QString());
     connect(LBRapport, &QListWidget::itemSelectionChanged, this, [this] {

@@ -20,6 +20,7 @@
 #include "ui/VRQLBRCODE.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFrame>
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolBar>
@@ -53,14 +55,17 @@ std::int32_t g_equivalentLife = 0; // L, hours
 
 constexpr double kInputSpeedLimit = 6000; // rpm on the input shaft
 constexpr int kFixedColumnWidth = 60;
-constexpr int kDurationColumnWidth = 50;
 constexpr int kDefaultColumnWidth = 40;
 constexpr int kRowHeight = 16;
+// A cell takes at most this many characters: "12345.678", "-5999.99".
+constexpr int kCellTextLength = 9;
+// Left edge of a cell's text, as a string grid draws it, in pixels.
+constexpr int kCellTextLeft = 2;
 
 // The dialog font of the windows: "MS Sans Serif" 8 points at 96 pixels per
-// inch, 11 pixels high. The face standing in for it runs a few per cent
-// wider; its letters are set a little closer so that a caption ends before
-// the control placed after it.
+// inch, 11 pixels high, in the face that stands in for it at the width the
+// platform maps it to, so that a caption ends before the control placed
+// after it.
 QFont windowFont(int points = 8, unsigned style = platform::fsRegular,
                  const QString& face = QStringLiteral("MS Sans Serif"))
 {
@@ -68,9 +73,7 @@ QFont windowFont(int points = 8, unsigned style = platform::fsRegular,
     font.face = face;
     font.size = points;
     font.style = style;
-    QFont qfont = platform::ToQFont(font, 96);
-    qfont.setLetterSpacing(QFont::PercentageSpacing, 95);
-    return qfont;
+    return platform::ToQFont(font, 96);
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, int x, int y, const QString& text = {})
@@ -113,11 +116,36 @@ public:
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             line->setFrame(false);
+            line->setMaxLength(kCellTextLength);
             auto* self = const_cast<CellDelegate*>(this);
             QObject::connect(line, &QLineEdit::textEdited, self,
                              [self, line](const QString&) { emit self->commitData(line); });
         }
         return editor;
+    }
+
+    // The text stands kCellTextLeft pixels from the cell's left edge, as a
+    // string grid draws it, rather than at the style's wider margin.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        const QString text = cell.text;
+        cell.text.clear();
+        const QWidget* widget = cell.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+        const QPalette::ColorGroup group =
+            (cell.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        const QPalette::ColorRole role =
+            (cell.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
+        painter->save();
+        painter->setFont(cell.font);
+        painter->setPen(cell.palette.color(group, role));
+        painter->drawText(cell.rect.adjusted(kCellTextLeft, 0, 0, 0),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        painter->restore();
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -264,8 +292,10 @@ void TFichSAISIEVAR::createComponents()
     LBRapport = new QListWidget(c);
     LBRapport->setObjectName(QStringLiteral("LBRapport"));
     LBRapport->setGeometry(512, 124, 65, 33);
-    for (QListWidget* list : {LBNPeriod, LBRapport})
+    for (QListWidget* list : {LBNPeriod, LBRapport}) {
         list->setSelectionMode(QAbstractItemView::SingleSelection);
+        ShowWholeRows(*list);
+    }
     Label24 = makeLabel(c, "Label24", 136, 160);
     Label25 = makeLabel(c, "Label25", 136, 176);
     EditSecteur = MakeEntryEdit(c, "EditSecteur", 280, 168, 33);
@@ -284,6 +314,11 @@ void TFichSAISIEVAR::createComponents()
     SGSAISIEVAR->verticalHeader()->setMinimumSectionSize(1);
     SGSAISIEVAR->verticalHeader()->setDefaultSectionSize(kRowHeight);
     SGSAISIEVAR->setItemDelegate(new CellDelegate(SGSAISIEVAR));
+    // The cells' face, condensed, holds a number of kCellTextLength
+    // characters in a column's share of the grid's width.
+    QFont cellFont = font();
+    cellFont.setStretch(QFont::Condensed);
+    SGSAISIEVAR->setFont(cellFont);
     SGSAISIEVAR->setTextElideMode(Qt::ElideNone);
     SGSAISIEVAR->setWordWrap(false);
     SGSAISIEVAR->hide();
@@ -585,10 +620,14 @@ void TFichSAISIEVAR::refreshGrid()
         grid->setRowCount(n + 1);
         grid->setColumnCount(6);
     }
+    // The five number columns share what the fixed column and the vertical
+    // scroll bar leave of the grid's width, so that the grid never needs to
+    // scroll sideways.
     grid->setColumnWidth(0, kFixedColumnWidth);
-    grid->setColumnWidth(1, kDurationColumnWidth);
-    for (int col = 2; col <= 5; ++col)
-        grid->setColumnWidth(col, kDefaultColumnWidth);
+    const int shared = grid->width() - 2 * grid->frameWidth() - kFixedColumnWidth -
+                       grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    for (int col = 1; col <= 5; ++col)
+        grid->setColumnWidth(col, shared / 5 + (col <= shared % 5 ? 1 : 0));
     for (int row = 0; row <= n; ++row)
         grid->setRowHeight(row, kRowHeight);
 

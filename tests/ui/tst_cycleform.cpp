@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -389,8 +390,11 @@ private slots:
             QCOMPARE(w.SGSAISIEVAR->item(0, 4)->text(), QStringLiteral("   Vi"));
             QCOMPARE(w.SGSAISIEVAR->item(4, 0)->text(), QStringLiteral("       4"));
             QCOMPARE(w.SGSAISIEVAR->columnWidth(0), 60);
-            QCOMPARE(w.SGSAISIEVAR->columnWidth(1), 50);
-            QCOMPARE(w.SGSAISIEVAR->columnWidth(5), 40);
+            // The five number columns share the rest of the grid's width.
+            for (int col = 2; col <= 5; ++col)
+                QVERIFY(std::abs(w.SGSAISIEVAR->columnWidth(col) - w.SGSAISIEVAR->columnWidth(1)) <=
+                        1);
+            QVERIFY(w.SGSAISIEVAR->columnWidth(5) > 40);
             QCOMPARE(SharedState.CycleReferenceShaft, std::uint8_t(1));
             QVERIFY(SharedState.Modified);
         });
@@ -1435,6 +1439,68 @@ private slots:
             QVERIFY2(w.CycleCellText(1, col).endsWith(QStringLiteral("12")),
                      qPrintable(w.CycleCellText(1, col)));
         });
+    }
+
+    void numberCellsShowWholeTexts_data()
+    {
+        QTest::addColumn<int>("periods");
+        QTest::newRow("2 periods") << 2;
+        QTest::newRow("14 periods, with the scroll bar") << 14;
+    }
+
+    // Every text that a number cell takes is readable whole in its column,
+    // within the grid's own place and without scrolling sideways; a cell
+    // takes nine characters.
+    void numberCellsShowWholeTexts()
+    {
+        QFETCH(int, periods);
+        Open([&](TFichSAISIEVAR& w) {
+            Choose(w, 0, 3, periods);
+            QCOMPARE(w.SGSAISIEVAR->geometry(), QRect(128, 212, 305, 105));
+            const QStringList widest{"-5999.99", "12345.678", "999999999", "+99999999",
+                                     "-1.25E+04"};
+            const QFontMetrics metrics(w.SGSAISIEVAR->font());
+            for (int col = 1; col <= 5; ++col) {
+                QVERIFY(TypeCell(w, periods, col, widest[col - 1]));
+                QCOMPARE(w.CycleCellText(periods, col), widest[col - 1]);
+                const QRect cell =
+                    w.SGSAISIEVAR->visualRect(w.SGSAISIEVAR->model()->index(periods, col));
+                for (const QString& text : widest)
+                    // 2 pixels before the text, the grid line after the cell.
+                    QVERIFY2(2 + metrics.horizontalAdvance(text) <= cell.width() - 1,
+                             qPrintable(QStringLiteral("%1 in column %2").arg(text).arg(col)));
+            }
+            QVERIFY(TypeCell(w, 1, 2, QStringLiteral("1234567890")));
+            QCOMPARE(w.CycleCellText(1, 2), QStringLiteral("123456789"));
+            QCOMPARE(w.SGSAISIEVAR->horizontalScrollBar()->maximum(), 0);
+        });
+    }
+
+    // The captions and values end two pixels or more before the controls
+    // placed after them, and the lists show whole rows only.
+    void textsClearTheirNeighbours()
+    {
+        for (int language : {int(French), int(English)}) {
+            SharedState.CurrentLanguage = static_cast<std::uint8_t>(language);
+            Open([&](TFichSAISIEVAR& w) {
+                const auto endOf = [](QLabel* label, const QString& text) {
+                    return label->x() + label->fontMetrics().horizontalAdvance(text);
+                };
+                QVERIFY(endOf(w.Label24, w.Label24->text()) + 2 <= w.EditSecteur->x());
+                QVERIFY(endOf(w.Label25, w.Label25->text()) + 2 <= w.EditSecteur->x());
+                QVERIFY(endOf(w.Label6, w.Label6->text()) + 2 <= w.Label7->x());
+                QVERIFY(endOf(w.Label14, w.Label14->text()) + 2 <= w.Label8->x());
+                QVERIFY(endOf(w.Label7, w.Label7->text()) + 2 <= w.LblType->x());
+                // The equivalent speed has up to four digits.
+                QVERIFY(endOf(w.LblVx1, QStringLiteral("6000")) + 2 <= w.Label22->x());
+                QVERIFY(endOf(w.LblVx2, QStringLiteral("6000")) + 2 <= w.Label23->x());
+                for (QListWidget* list : {w.LBNPeriod, w.LBRapport}) {
+                    const int row = list->visualItemRect(list->item(0)).height();
+                    const int shown = list->height() - 2 * list->frameWidth();
+                    QVERIFY2(shown % row <= 1, qPrintable(list->objectName()));
+                }
+            });
+        }
     }
 
     void helpOpensFromMenuAndToolButton()

@@ -1185,6 +1185,37 @@ private slots:
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("Offer R-30_3.pdf"))));
     }
 
+    void textsClearTheirNeighbours_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("French") << int(French);
+        QTest::newRow("English") << int(English);
+    }
+
+    // The captions end two pixels or more before the controls placed after
+    // them, and the ratio list shows whole rows only.
+    void textsClearTheirNeighbours()
+    {
+        QFETCH(int, language);
+        open(static_cast<std::uint8_t>(language), 1, [&] {
+            TFichSAISIEUNI& w = *m_window;
+            const auto endOf = [](QLabel* label) {
+                return label->x() + label->fontMetrics().horizontalAdvance(label->text());
+            };
+            QVERIFY(endOf(w.Label21) + 2 <= w.EditSecteur->x());
+            QVERIFY(endOf(w.Label22) + 2 <= w.EditSecteur->x());
+            QVERIFY(endOf(w.Label19) + 2 <= w.EditVie->x());
+            QVERIFY(endOf(w.Label7) + 2 <= w.Label17->x());
+            QVERIFY(endOf(w.Label12) + 2 <= w.Label18->x());
+            QVERIFY(endOf(w.Label17) + 2 <= w.LblType->x());
+            QVERIFY(endOf(w.Label5) + 2 <= w.EditCm->x());
+            QVERIFY(endOf(w.Label6) + 2 <= w.EditVx->x());
+            const int row = w.LBRapport->visualItemRect(w.LBRapport->item(0)).height();
+            QVERIFY(row > 0);
+            QVERIFY((w.LBRapport->height() - 2 * w.LBRapport->frameWidth()) % row <= 1);
+        });
+    }
+
     void printCommands()
     {
         platform::RecordingPrinter printer;
