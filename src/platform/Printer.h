@@ -52,8 +52,9 @@ public:
     virtual QPrinter* qprinter() { return nullptr; }
 
     // The PDF file that the last document went to in place of paper, on a
-    // system without any printer; empty when it went to a printer or to a
-    // file that the caller named.
+    // system without any printer: a new file of the print folder, or the
+    // file chosen in the print dialog. Empty when it went to a printer or
+    // to a file that the caller named.
     virtual QString standInFile() const { return {}; }
 
     // Around the print dialog. Before it shows, a printer that writes files
