@@ -21,9 +21,9 @@
 
 namespace kalvent::cli {
 
-RequestError::RequestError(const QString& argument, const QString& reason)
-    : std::runtime_error((argument + QStringLiteral(": ") + reason).toStdString()),
-      argument(argument), reason(reason)
+RequestError::RequestError(const QString& argumentName, const QString& refusal)
+    : std::runtime_error((argumentName + QStringLiteral(": ") + refusal).toStdString()),
+      argument(argumentName), reason(refusal)
 {
 }
 

@@ -42,8 +42,10 @@ std::string PrintfFixed(double x, int decimals, int width, bool leftAlign)
         }
         const std::size_t intLen = kept.size() - static_cast<std::size_t>(decimals);
         body = kept.substr(0, intLen);
-        if (decimals > 0)
-            body += "." + kept.substr(intLen);
+        if (decimals > 0) {
+            body += '.';
+            body += kept.substr(intLen);
+        }
         if (std::signbit(x))
             body.insert(body.begin(), '-');
     }

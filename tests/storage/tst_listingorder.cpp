@@ -103,7 +103,8 @@ std::vector<std::string> DistinctTexts(std::mt19937& random, std::size_t n)
 {
     std::vector<std::string> texts;
     for (std::size_t i = 0; i < n; ++i) {
-        std::string t = "r" + std::to_string(100000 + i);
+        std::string t = std::to_string(100000 + i);
+        t.insert(t.begin(), 'r');
         texts.push_back(t);
     }
     std::shuffle(texts.begin(), texts.end(), random);
@@ -118,7 +119,8 @@ std::vector<std::string> Adversarial(std::size_t n)
     std::vector<std::string> texts(n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t rank = i % 2 ? i / 2 : n / 2 + i / 2;
-        texts[i] = "k" + std::to_string(1000000 + rank);
+        texts[i] = std::to_string(1000000 + rank);
+        texts[i].insert(texts[i].begin(), 'k');
     }
     return texts;
 }
@@ -153,8 +155,11 @@ void TestListingOrder::sameOrderAsTheProcedure_data()
     {
         // Few distinct texts of one length: equal keys everywhere.
         std::vector<std::string> texts;
-        for (int i = 0; i < 3000; ++i)
-            texts.push_back("c" + std::to_string(random() % 17));
+        for (int i = 0; i < 3000; ++i) {
+            std::string t = std::to_string(random() % 17);
+            t.insert(t.begin(), 'c');
+            texts.push_back(t);
+        }
         for (std::string& t : texts)
             t.resize(4, 'x');
         QTest::newRow("many equal keys") << texts << classes << classes;
