@@ -116,9 +116,10 @@ void ChartWindow::setFileMenuTexts(const TextPair& print)
     m_fileMenu.print->setText(InLanguage(print));
 }
 
-void ChartWindow::showPrintImage(int index)
+void ChartWindow::setPrintImage(int image)
 {
-    TBImprim->setIcon(QIcon(QPixmap::fromImage(ImageList1.at(index))));
+    m_printImage = image;
+    TBImprim->setIcon(QIcon(QPixmap::fromImage(ImageList1.at(image))));
 }
 
 void ChartWindow::makePaintBox(const QRect& geometry, std::function<void(platform::Canvas&)> paint)

@@ -59,6 +59,9 @@ public:
     QWidget* PB = nullptr;
     QMenuBar* MainMenu1 = nullptr;
 
+    // Index into ImageList1 of the image TBImprim shows.
+    int TBImprimImageIndex() const { return m_printImage; }
+
 protected:
     // The window takes the size of the client area plus the menu bar's
     // height, measured in the window font.
@@ -76,8 +79,8 @@ protected:
     // or "&File", "&Fermer" or "&Close", and the window's own print text.
     void setFileMenuTexts(const TextPair& print);
 
-    // Shows ImageList1[index] on TBImprim.
-    void showPrintImage(int index);
+    // Shows ImageList1[image] on TBImprim.
+    void setPrintImage(int image);
 
     // Creates PB at `geometry` of the client area; every paint event
     // clears it to the window colour and runs `paint` on it.
@@ -85,6 +88,7 @@ protected:
 
 private:
     FileMenu m_fileMenu;
+    int m_printImage = 1;
 };
 
 } // namespace kalvent::charts

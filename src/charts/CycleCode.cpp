@@ -255,7 +255,7 @@ TCycle::TCycle(QWidget* parent)
     MImprim = fileMenu().print;
 
     ImageList1 = {platform::PrinterIcon(false)};
-    showPrintImage(0);
+    setPrintImage(0);
 
     makePaintBox(QRect(16, 32, 510, 417), [this](platform::Canvas& canvas) { CyclePaint(canvas); });
 

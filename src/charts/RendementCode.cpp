@@ -7,10 +7,9 @@
 #include "platform/Modal.h"
 #include "platform/Pictures.h"
 #include "platform/Printer.h"
+#include "platform/RadioGroup.h"
 
 #include <QAction>
-#include <QButtonGroup>
-#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
@@ -414,26 +413,22 @@ TRENDEM::TRENDEM(QWidget* parent)
     Label5 = new QLabel(Client);
     Label6 = new QLabel(Client);
 
-    RGSolution = new QGroupBox(Client);
-    RGSolution->setObjectName(QStringLiteral("RGSolution"));
-    RGSolution->setGeometry(64, 128, 89, 49);
-    RGSolutionGroup = new QButtonGroup(this);
-    for (int i = 0; i < 2; ++i) {
-        RGSolutionItems[i] = new QRadioButton(RGSolution);
-        RGSolutionItems[i]->setGeometry(8, 8 + 19 * i, 78, 17);
-        RGSolutionGroup->addButton(RGSolutionItems[i], i);
-    }
+    RGSolution =
+        new platform::RadioGroup(QStringLiteral("RGSolution"), QRect(64, 128, 89, 49), 2, Client);
+    RGSolution->placeItems(8, 19, 78);
+    for (int i = 0; i < 2; ++i)
+        RGSolutionItems[i] = RGSolution->item(i);
 
     makePaintBox(QRect(8, 184, 520, 289),
                  [this](platform::Canvas& canvas) { RENDEMPaint(canvas); });
 
-    connect(RGSolutionGroup, &QButtonGroup::idClicked, this, [this](int) { RGSolutionClick(); });
+    connect(RGSolution, &platform::RadioGroup::clicked, this, [this](int) { RGSolutionClick(); });
     connect(Fermer, &QAction::triggered, this, &TRENDEM::FermerClick);
     connect(Imprimer, &QAction::triggered, this, &TRENDEM::ImprimerClick);
     connect(TBImprim, &QToolButton::clicked, this, &TRENDEM::TBImprimClick);
 
     SetTexts(EfficiencyOpener::UniformLoad);
-    setImage(1);
+    setPrintImage(1);
 }
 
 void TRENDEM::placeLabel(QLabel* label, int left, int top)
@@ -463,32 +458,23 @@ void TRENDEM::SetTexts(EfficiencyOpener opener)
     setFileMenuTexts(kImprimer);
 }
 
-void TRENDEM::setImage(int index)
-{
-    m_imageIndex = index;
-    showPrintImage(index);
-}
-
 void TRENDEM::setPrinting(bool enabled)
 {
     Imprimer->setEnabled(enabled);
     TBImprim->setEnabled(enabled);
-    setImage(enabled ? 0 : 1);
+    setPrintImage(enabled ? 0 : 1);
 }
 
 int TRENDEM::RGSolutionItemIndex() const
 {
-    return RGSolutionGroup->checkedId();
+    return RGSolution->itemIndex();
 }
 
 void TRENDEM::SetRGSolutionItemIndex(int index)
 {
     if (index < 0 || index > 1) {
         // Clearing the selection runs no handler.
-        RGSolutionGroup->setExclusive(false);
-        for (QRadioButton* item : RGSolutionItems)
-            item->setChecked(false);
-        RGSolutionGroup->setExclusive(true);
+        RGSolution->clearSelection();
         return;
     }
     RGSolutionItems[index]->setChecked(true);

@@ -3,12 +3,11 @@
 #include "charts/ChartWindow.h"
 #include "core/EfficiencyLaw.h"
 #include "platform/Canvas.h"
+#include "platform/RadioGroup.h"
 
 #include <QString>
 
 class QAction;
-class QButtonGroup;
-class QGroupBox;
 class QLabel;
 class QMenu;
 class QRadioButton;
@@ -71,8 +70,6 @@ public:
     int RGSolutionItemIndex() const;
     // Selects an item from code; like a click, runs RGSolutionClick.
     void SetRGSolutionItemIndex(int index);
-    // Index into ImageList1 of the image TBImprim shows.
-    int TBImprimImageIndex() const { return m_imageIndex; }
     // Whether the paint box shows a chart at present.
     bool ChartShown() const;
 
@@ -82,9 +79,8 @@ public:
     QLabel* Label4 = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* Label6 = nullptr;
-    QGroupBox* RGSolution = nullptr;
+    platform::RadioGroup* RGSolution = nullptr;
     QRadioButton* RGSolutionItems[2] = {nullptr, nullptr};
-    QButtonGroup* RGSolutionGroup = nullptr;
     QMenu* Fichier1 = nullptr;
     QAction* Fermer = nullptr;
     QAction* Imprimer = nullptr;
@@ -97,11 +93,9 @@ public slots:
     void FermerClick();
 
 private:
-    void setImage(int index);
     void setPrinting(bool enabled);
     void placeLabel(QLabel* label, int left, int top);
 
-    int m_imageIndex = 1;
     bool m_picked = false;
 };
 

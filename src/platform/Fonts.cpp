@@ -1,7 +1,6 @@
 #include "platform/Fonts.h"
 
 #include "core/Numbers.h"
-#include "platform/Settings.h"
 
 #include <QFontMetrics>
 
@@ -76,6 +75,15 @@ QFont ToQFont(const Font& font, int pixelsPerInch)
     qfont.setUnderline((font.style & fsUnderline) != 0);
     qfont.setStretch(MappedStretch(font.face));
     return qfont;
+}
+
+QFont WindowFont(int points, unsigned style, const QString& face)
+{
+    Font font;
+    font.face = face;
+    font.size = points;
+    font.style = style;
+    return ToQFont(font, 96);
 }
 
 } // namespace kalvent::platform

@@ -7,6 +7,9 @@
 
 namespace kalvent::platform {
 
+// Horizontal stretch (percent) of the windows' fonts.
+inline constexpr int kWindowFontStretch = 90;
+
 // The installed face that stands in for a face the drawings name:
 // "MS Sans Serif" (any case) and "Arial" -> "Liberation Sans",
 // "Times New Roman" -> "Liberation Serif", "Arial Black" -> "DejaVu Sans"
@@ -40,5 +43,11 @@ int FontSizeForHeight(int height, int pixelsPerInch);
 // the pixel size as well, a slightly larger font. A zero height falls back
 // to the size in points. The face is stretched as MappedStretch says.
 QFont ToQFont(const Font& font, int pixelsPerInch);
+
+// The dialog font of the windows: `points`-point `face` in `style` at 96
+// pixels per inch, in its stand-in face and stretch. The default, 8-point
+// "MS Sans Serif", is 11 pixels high.
+QFont WindowFont(int points = 8, unsigned style = fsRegular,
+                 const QString& face = QStringLiteral("MS Sans Serif"));
 
 } // namespace kalvent::platform

@@ -246,14 +246,4 @@ void ReleaseSheetPicture()
     g_sheetPicture = QImage();
 }
 
-QFont WindowFont()
-{
-    const Font font; // "MS Sans Serif", 8 points
-    QFont qfont = ToQFont(font, 96);
-    // The stand-in face runs about a tenth wider than the bitmap face the
-    // windows were laid out for; narrowed, the texts fit their places.
-    qfont.setStretch(kWindowFontStretch);
-    return qfont;
-}
-
 } // namespace kalvent::platform

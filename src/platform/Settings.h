@@ -34,10 +34,6 @@ QImage& SheetPicture();
 void CreateSheetPicture();
 void ReleaseSheetPicture();
 
-// The faces themselves are mapped in platform/Fonts.h.
-// The windows' own font: 8-point "MS Sans Serif" on the screen (11 pixels).
-QFont WindowFont();
-// Horizontal stretch (percent) of the windows' fonts.
-inline constexpr int kWindowFontStretch = 90;
+// The windows' own font and the faces that stand in are in platform/Fonts.h.
 
 } // namespace kalvent::platform

@@ -4,13 +4,13 @@
 #include "core/Types.h"
 #include "platform/Fonts.h"
 #include "platform/Pictures.h"
+#include "platform/RadioGroup.h"
 #include "storage/Windows1252.h"
 #include "ui/Messages.h"
 #include "ui/NumberFields.h"
 #include "ui/VRQLBRCODE.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -117,23 +117,10 @@ QString RecordTextToQString(const RecordText& text)
     return storage::FromWindows1252(text.view());
 }
 
-void ClearShaftItems(QButtonGroup& group, const std::array<QRadioButton*, 2>& items)
-{
-    // An exclusive group keeps one item checked; unchecking the last one
-    // needs the group open for a moment.
-    group.setExclusive(false);
-    for (QRadioButton* button : items) {
-        const QSignalBlocker blocker(group);
-        button->setChecked(false);
-    }
-    group.setExclusive(true);
-}
-
-void SetShaftTexts(QGroupBox& group, const std::array<QRadioButton*, 2>& items)
+void SetShaftTexts(platform::RadioGroup& group)
 {
     group.setTitle(Pick("Arbre de référence", "Reference shaft"));
-    items[0]->setText(Pick("&rapide", "&input"));
-    items[1]->setText(Pick("&lent", "&output"));
+    group.setItems({Pick("&rapide", "&input"), Pick("&lent", "&output")});
 }
 
 void SetFileMenuTexts(QMenu& file, QAction& close, QAction& print, QAction& save,

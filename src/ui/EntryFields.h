@@ -8,7 +8,6 @@
 #include <functional>
 
 class QAction;
-class QButtonGroup;
 class QEvent;
 class QFrame;
 class QGroupBox;
@@ -21,6 +20,9 @@ class QRadioButton;
 class QRect;
 class QWidget;
 
+namespace kalvent::platform {
+class RadioGroup;
+}
 namespace kalvent {
 struct RecordText;
 struct SelectionResult;
@@ -55,11 +57,8 @@ std::array<QPixmap, 2> PrintImages();
 // A record's text bytes (Windows-1252) as the fields show them.
 QString RecordTextToQString(const RecordText& text);
 
-// Unchecks both shaft items without running a click handler.
-void ClearShaftItems(QButtonGroup& group, const std::array<QRadioButton*, 2>& items);
-
 // Texts shared by both windows, in the current language.
-void SetShaftTexts(QGroupBox& group, const std::array<QRadioButton*, 2>& items);
+void SetShaftTexts(platform::RadioGroup& group);
 void SetFileMenuTexts(QMenu& file, QAction& close, QAction& print, QAction& save,
                       QAction& efficiency);
 // The three lines of the sector help panel.

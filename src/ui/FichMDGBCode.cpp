@@ -3,6 +3,7 @@
 #include "core/Numbers.h"
 #include "core/SharedState.h"
 #include "core/Types.h"
+#include "platform/Fonts.h"
 #include "platform/Settings.h"
 
 #include <QFontMetrics>

@@ -9,6 +9,7 @@
 #include "platform/Fonts.h"
 #include "platform/Modal.h"
 #include "platform/Printer.h"
+#include "platform/RadioGroup.h"
 #include "platform/Settings.h"
 #include "storage/DataFile.h"
 #include "ui/EntryFields.h"
@@ -20,7 +21,6 @@
 #include "ui/Windows.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -88,7 +88,7 @@ TFichSAISIEUNI::TFichSAISIEUNI(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("FichSAISIEUNI"));
     setFont(platform::WindowFont());
 
-    buildComponents();
+    createComponents();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -102,7 +102,7 @@ TFichSAISIEUNI::TFichSAISIEUNI(QWidget* parent) : QDialog(parent)
 
 TFichSAISIEUNI::~TFichSAISIEUNI() = default;
 
-void TFichSAISIEUNI::buildComponents()
+void TFichSAISIEUNI::createComponents()
 {
     // Menu bar, above the client area.
     MainMenu1 = new QMenuBar(this);
@@ -155,23 +155,11 @@ void TFichSAISIEUNI::buildComponents()
     EditClient = MakeEntryEdit(c, "EditClient", 352, 64, 225);
     MakeStorableTextField(*EditClient);
 
-    RGREFArbre = new QGroupBox(c);
-    RGREFArbre->setObjectName(QStringLiteral("RGREFArbre"));
-    RGREFArbre->setGeometry(16, 94, 105, 57);
-    m_shaftGroup = new QButtonGroup(this);
-    m_shaftGroup->setExclusive(true);
-    for (int i = 0; i < 2; ++i) {
-        auto* item = new QRadioButton(RGREFArbre);
-        item->setObjectName(QStringLiteral("RGREFArbreItem%1").arg(i));
-        item->setGeometry(8, 16 + 18 * i, 92, 17);
-        m_shaftGroup->addButton(item, i);
-        m_shaftItems[static_cast<std::size_t>(i)] = item;
-    }
+    RGREFArbre =
+        new platform::RadioGroup(QStringLiteral("RGREFArbre"), QRect(16, 94, 105, 57), 2, c);
+    RGREFArbre->placeItems(16, 18, 92);
     // Only a change of the selected item counts as a click.
-    connect(m_shaftGroup, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked)
-            RGREFArbreClick();
-    });
+    connect(RGREFArbre, &platform::RadioGroup::selected, this, [this](int) { RGREFArbreClick(); });
 
     Label19 = MakeLabel(c, "Label19", 136, 120);
     EditVie = MakeEntryEdit(c, "EditVie", 248, 112, 49);
@@ -255,9 +243,9 @@ void TFichSAISIEUNI::buildComponents()
     hideProposals();
 
     setTabOrder(EditRefer, EditClient);
-    setTabOrder(EditClient, m_shaftItems[0]);
-    setTabOrder(m_shaftItems[0], m_shaftItems[1]);
-    setTabOrder(m_shaftItems[1], EditVie);
+    setTabOrder(EditClient, RGREFArbre->item(0));
+    setTabOrder(RGREFArbre->item(0), RGREFArbre->item(1));
+    setTabOrder(RGREFArbre->item(1), EditVie);
     setTabOrder(EditVie, LBRapport);
     setTabOrder(LBRapport, EditSecteur);
     setTabOrder(EditSecteur, EditCm);
@@ -273,7 +261,8 @@ void TFichSAISIEUNI::buildComponents()
     EditVie->installEventFilter(this);
     EditSecteur->installEventFilter(this);
 
-    setTBImprim(false, 1);
+    TBImprim->setEnabled(false);
+    setPrintImage(1);
     Rendement1->setEnabled(false);
     Imprimer1->setEnabled(false);
     Enregistre1->setEnabled(false);
@@ -315,7 +304,7 @@ void TFichSAISIEUNI::setTexts()
     SetLabel(Label22, Pick("angulaire de roue (degrés)", "sector of wheel (degrees)"));
     SetSectorHelpTexts(Label23, Label24, Label25);
     SetLabel(Label20, MinimumLifeMessage());
-    SetShaftTexts(*RGREFArbre, m_shaftItems);
+    SetShaftTexts(*RGREFArbre);
     SetFileMenuTexts(*Fermer1, *Fermer2, *Imprimer1, *Enregistre1, *Rendement1);
     // Renaming the entries in place keeps the selected one.
     for (int i = 0; i < kRatioCount; ++i)
@@ -328,7 +317,8 @@ void TFichSAISIEUNI::disableFourCommands()
     Rendement1->setEnabled(false);
     Imprimer1->setEnabled(false);
     Enregistre1->setEnabled(false);
-    setTBImprim(false, 1);
+    TBImprim->setEnabled(false);
+    setPrintImage(1);
 }
 
 void TFichSAISIEUNI::disablePrinting()
@@ -336,19 +326,19 @@ void TFichSAISIEUNI::disablePrinting()
     // The sheet states the life and the sector beside the proposals: it
     // prints again once an OK has sized for the new ones.
     Imprimer1->setEnabled(false);
-    setTBImprim(false, 1);
+    TBImprim->setEnabled(false);
+    setPrintImage(1);
 }
 
-void TFichSAISIEUNI::setTBImprim(bool enabled, int image)
+void TFichSAISIEUNI::setPrintImage(int image)
 {
-    m_tbImprimImage = image;
+    m_printImage = image;
     TBImprim->setIcon(QIcon(ImageList1[static_cast<std::size_t>(image)]));
-    TBImprim->setEnabled(enabled);
 }
 
 int TFichSAISIEUNI::RGREFArbreItemIndex() const
 {
-    return m_shaftGroup->checkedId();
+    return RGREFArbre->itemIndex();
 }
 
 namespace {
@@ -368,10 +358,10 @@ void TFichSAISIEUNI::applyOkRule()
 void TFichSAISIEUNI::SelectRGREFArbreItem(int item)
 {
     if (item < 0 || item > 1) {
-        ClearShaftItems(*m_shaftGroup, m_shaftItems);
+        RGREFArbre->clearSelection();
         return;
     }
-    QRadioButton* button = m_shaftItems[static_cast<std::size_t>(item)];
+    QRadioButton* button = RGREFArbre->item(item);
     if (button->isChecked())
         RGREFArbreClick();
     else
@@ -515,49 +505,53 @@ bool TFichSAISIEUNI::runSelectionAndShow()
 
 void TFichSAISIEUNI::BOKClick()
 {
-    PnlVie->hide();
-    PnlSect->hide();
+    platform::guarded([this] {
+        PnlVie->hide();
+        PnlSect->hide();
 
-    const auto refuse = [this](const QString& text, bool languageBox, QLineEdit* field) {
-        if (languageBox)
-            ShowInLanguageBox(text, mtError, mbOK);
-        else
-            StandardMessageBox(text, mtError, mbOK);
-        field->setFocus();
-        if (field == EditVie)
-            EditVieEnter();
-        else if (field == EditSecteur)
-            EditSecteurEnter();
-    };
-    const ApplicationRecord& app = SharedState.CurrentApplication;
-    if (EditVie->text().isEmpty()) {
-        refuse(Pick("La vie n'est pas spécifiée.", "Expected life not specified."), true, EditVie);
-        return;
-    }
-    if (!SectorInRange(app.sector)) {
-        refuse(SectorRangeMessage(), false, EditSecteur);
-        return;
-    }
-    if (app.life < kMinimumLife) {
-        refuse(MinimumLifeMessage(), true, EditVie);
-        return;
-    }
-    if (EditCm->text().isEmpty()) {
-        refuse(Pick("Le couple n'est pas spécifié.", "Torque not specified."), false, EditCm);
-        return;
-    }
-    if (EditVx->text().isEmpty()) {
-        refuse(Pick("La vitesse n'est pas spécifié.", "Speed not specified."), false, EditVx);
-        return;
-    }
+        const auto refuse = [this](const QString& text, bool languageBox, QLineEdit* field) {
+            if (languageBox)
+                ShowInLanguageBox(text, mtError, mbOK);
+            else
+                StandardMessageBox(text, mtError, mbOK);
+            field->setFocus();
+            if (field == EditVie)
+                EditVieEnter();
+            else if (field == EditSecteur)
+                EditSecteurEnter();
+        };
+        const ApplicationRecord& app = SharedState.CurrentApplication;
+        if (EditVie->text().isEmpty()) {
+            refuse(Pick("La vie n'est pas spécifiée.", "Expected life not specified."), true,
+                   EditVie);
+            return;
+        }
+        if (!SectorInRange(app.sector)) {
+            refuse(SectorRangeMessage(), false, EditSecteur);
+            return;
+        }
+        if (app.life < kMinimumLife) {
+            refuse(MinimumLifeMessage(), true, EditVie);
+            return;
+        }
+        if (EditCm->text().isEmpty()) {
+            refuse(Pick("Le couple n'est pas spécifié.", "Torque not specified."), false, EditCm);
+            return;
+        }
+        if (EditVx->text().isEmpty()) {
+            refuse(Pick("La vitesse n'est pas spécifié.", "Speed not specified."), false, EditVx);
+            return;
+        }
 
-    const bool found = runSelectionAndShow();
-    Rendement1->setEnabled(found);
-    if (found)
-        Imprimer1->setEnabled(true);
-    setTBImprim(true, 0);
-    Enregistre1->setEnabled(true);
-    setLabel11();
+        const bool found = runSelectionAndShow();
+        Rendement1->setEnabled(found);
+        if (found)
+            Imprimer1->setEnabled(true);
+        TBImprim->setEnabled(true);
+        setPrintImage(0);
+        Enregistre1->setEnabled(true);
+        setLabel11();
+    });
 }
 
 void TFichSAISIEUNI::Fermer2Click()
@@ -596,62 +590,68 @@ void TFichSAISIEUNI::Rendement1Click()
 
 void TFichSAISIEUNI::Enregistre1Click()
 {
-    if (!StoreIdentification())
-        return;
-    SetUniformLoad(SharedState.CurrentApplication, m_shaft, std::max(0, SelectedEntry(LBRapport)),
-                   m_torque, m_speed);
-    // The save clears Modified once the record is written; a failed write
-    // leaves it set, so that closing still asks.
-    if (platform::guarded([] { storage::SaveApplication(); }))
+    platform::guarded([this] {
+        if (!StoreIdentification())
+            return;
+        SetUniformLoad(SharedState.CurrentApplication, m_shaft,
+                       std::max(0, SelectedEntry(LBRapport)), m_torque, m_speed);
+        // The save clears Modified once the record is written; a failed
+        // write leaves it set, so that closing still asks.
+        storage::SaveApplication();
         ShowChangeWarning();
+    });
 }
 
 void TFichSAISIEUNI::FichSAISIEUNIActivate()
 {
-    PnlVie->hide();
-    PnlSect->hide();
-    ApplicationRecord& app = SharedState.CurrentApplication;
-    const bool reopened = SharedState.MenuMode == 2;
-    if (!reopened) {
-        app.life = 25000;
-        app.sector = 360;
-        SetFieldText(EditVie, QStringLiteral("25000"), [this] { EditVieChange(); });
-        SetFieldText(EditSecteur, QStringLiteral("360"), [this] { EditSecteurChange(); });
-    }
-    setTexts();
-    SelectLBRapportEntry(app.ratioIndex);
-    Rendement1->setEnabled(false);
-    if (reopened) {
-        const bool found = runSelectionAndShow();
-        Rendement1->setEnabled(found);
-        EditRefer->setText(RecordTextToQString(app.reference));
-        EditClient->setText(RecordTextToQString(app.customer));
-        // Filling the fields parses them back into life and sector, which
-        // already hold these values.
-        EditVie->setText(QString::number(app.life));
-        EditSecteur->setText(QString::number(app.sector));
-        Imprimer1->setEnabled(true);
-        setTBImprim(true, 0);
-    } else {
-        Imprimer1->setEnabled(false);
-        setTBImprim(false, 1);
-        hideProposals();
-        SetFieldText(EditRefer, QString(), [this] { EditReferChange(); });
-        SetFieldText(EditClient, QString(), [this] { EditClientChange(); });
-    }
-    Enregistre1->setEnabled(false);
-    SharedState.Modified = false;
+    platform::guarded([this] {
+        PnlVie->hide();
+        PnlSect->hide();
+        ApplicationRecord& app = SharedState.CurrentApplication;
+        const bool reopened = SharedState.MenuMode == 2;
+        if (!reopened) {
+            app.life = 25000;
+            app.sector = 360;
+            SetFieldText(EditVie, QStringLiteral("25000"), [this] { EditVieChange(); });
+            SetFieldText(EditSecteur, QStringLiteral("360"), [this] { EditSecteurChange(); });
+        }
+        setTexts();
+        SelectLBRapportEntry(app.ratioIndex);
+        Rendement1->setEnabled(false);
+        if (reopened) {
+            const bool found = runSelectionAndShow();
+            Rendement1->setEnabled(found);
+            EditRefer->setText(RecordTextToQString(app.reference));
+            EditClient->setText(RecordTextToQString(app.customer));
+            // Filling the fields parses them back into life and sector, which
+            // already hold these values.
+            EditVie->setText(QString::number(app.life));
+            EditSecteur->setText(QString::number(app.sector));
+            Imprimer1->setEnabled(true);
+            TBImprim->setEnabled(true);
+            setPrintImage(0);
+        } else {
+            Imprimer1->setEnabled(false);
+            TBImprim->setEnabled(false);
+            setPrintImage(1);
+            hideProposals();
+            SetFieldText(EditRefer, QString(), [this] { EditReferChange(); });
+            SetFieldText(EditClient, QString(), [this] { EditClientChange(); });
+        }
+        Enregistre1->setEnabled(false);
+        SharedState.Modified = false;
+    });
 }
 
-void TFichSAISIEUNI::FichSAISIEUNICloseQuery(bool& canClose)
+bool TFichSAISIEUNI::FichSAISIEUNICloseQuery()
 {
-    canClose = AskToClose();
+    return AskToClose();
 }
 
 void TFichSAISIEUNI::closeEvent(QCloseEvent* event)
 {
-    bool canClose = true;
-    FichSAISIEUNICloseQuery(canClose);
+    bool canClose = false;
+    platform::guarded([&] { canClose = FichSAISIEUNICloseQuery(); });
     if (!canClose) {
         event->ignore();
         return;

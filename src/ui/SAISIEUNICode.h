@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/Types.h"
+#include "platform/RadioGroup.h"
 
 #include <QDialog>
 #include <QPixmap>
 #include <array>
 
 class QAction;
-class QButtonGroup;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -44,8 +44,8 @@ public:
     // Opening handling: runs each time the start form shows the window, not
     // when the focus comes back from a box or window opened from here.
     void FichSAISIEUNIActivate();
-    // canClose false keeps the window open.
-    void FichSAISIEUNICloseQuery(bool& canClose);
+    // True when the window may close.
+    bool FichSAISIEUNICloseQuery();
 
     // Selecting from code runs the component's click handler, as a click
     // would. -1 clears the selection without running anything.
@@ -54,7 +54,7 @@ public:
     int RGREFArbreItemIndex() const;
 
     // 0 = print available, 1 = greyed.
-    int TBImprimImageIndex() const { return m_tbImprimImage; }
+    int TBImprimImageIndex() const { return m_printImage; }
 
     // Components, at their places in the client area below the menu bar.
     QMenuBar* MainMenu1 = nullptr;
@@ -74,7 +74,7 @@ public:
     QLineEdit* EditRefer = nullptr;
     QLabel* Label16 = nullptr;
     QLineEdit* EditClient = nullptr;
-    QGroupBox* RGREFArbre = nullptr;
+    platform::RadioGroup* RGREFArbre = nullptr;
     QLabel* Label19 = nullptr;
     QLineEdit* EditVie = nullptr;
     QLabel* Label3 = nullptr;
@@ -151,7 +151,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildComponents();
+    // Builds the components and connects their events.
+    void createComponents();
     void setTexts();
     QString label11Text() const;
     void setLabel11();
@@ -160,7 +161,8 @@ private:
     void applyOkRule();
     // Change handling of the torque and speed fields.
     void readLoadField(QLineEdit* field, float& value);
-    void setTBImprim(bool enabled, int image);
+    // Shows ImageList1[image] on TBImprim.
+    void setPrintImage(int image);
     void hideProposals();
     // Runs the selection with the working values, shows both proposals and
     // the notice; returns whether a main proposal was found.
@@ -169,9 +171,7 @@ private:
     charts::TRENDEM& efficiencyWindow();
 
     QWidget* m_client = nullptr;
-    QButtonGroup* m_shaftGroup = nullptr;
-    std::array<QRadioButton*, 2> m_shaftItems{};
-    int m_tbImprimImage = 1;
+    int m_printImage = 1;
 
     ReferenceShaft m_shaft = InputShaft;
     float m_torque = 0; // Nm

@@ -11,6 +11,7 @@
 #include "platform/Fonts.h"
 #include "platform/Modal.h"
 #include "platform/Printer.h"
+#include "platform/RadioGroup.h"
 #include "storage/DataFile.h"
 #include "ui/AideCode.h"
 #include "ui/EntryFields.h"
@@ -21,7 +22,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -54,109 +54,6 @@ float g_ratioValue = 0;            // nominal ratio value of LBRapport's entry
 std::int32_t g_equivalentLife = 0; // L, hours
 
 constexpr double kInputSpeedLimit = 6000; // rpm on the input shaft
-constexpr int kFixedColumnWidth = 60;
-constexpr int kDefaultColumnWidth = 40;
-constexpr int kRowHeight = 16;
-// A cell takes at most this many characters: "12345.678", "-5999.99".
-constexpr int kCellTextLength = 9;
-// Left edge of a cell's text, as a string grid draws it, in pixels.
-constexpr int kCellTextLeft = 2;
-
-// The dialog font of the windows: "MS Sans Serif" 8 points at 96 pixels per
-// inch, 11 pixels high, in the face that stands in for it at the width the
-// platform maps it to, so that a caption ends before the control placed
-// after it.
-QFont windowFont(int points = 8, unsigned style = platform::fsRegular,
-                 const QString& face = QStringLiteral("MS Sans Serif"))
-{
-    platform::Font font;
-    font.face = face;
-    font.size = points;
-    font.style = style;
-    return platform::ToQFont(font, 96);
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, int x, int y, const QString& text = {})
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->move(x, y);
-    label->adjustSize();
-    return label;
-}
-
-// The help image of the tool bar: a white question mark on a blue disc.
-QPixmap helpImage()
-{
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(0, 0, 128));
-    p.setBrush(QColor(40, 90, 210));
-    p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
-    QFont font = windowFont(8, platform::fsBold);
-    font.setPixelSize(12);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("?"));
-    p.end();
-    return QPixmap::fromImage(image);
-}
-
-// The cell editor puts every keystroke into the cell at once, so that the
-// cells always hold exactly the text typed, also while the editor is open.
-class CellDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override
-    {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-            line->setFrame(false);
-            line->setMaxLength(kCellTextLength);
-            auto* self = const_cast<CellDelegate*>(this);
-            QObject::connect(line, &QLineEdit::textEdited, self,
-                             [self, line](const QString&) { emit self->commitData(line); });
-        }
-        return editor;
-    }
-
-    // The text stands kCellTextLeft pixels from the cell's left edge, as a
-    // string grid draws it, rather than at the style's wider margin.
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem cell(option);
-        initStyleOption(&cell, index);
-        const QString text = cell.text;
-        cell.text.clear();
-        const QWidget* widget = cell.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
-        const QPalette::ColorGroup group =
-            (cell.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-        const QPalette::ColorRole role =
-            (cell.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
-        painter->save();
-        painter->setFont(cell.font);
-        painter->setPen(cell.palette.color(group, role));
-        painter->drawText(cell.rect.adjusted(kCellTextLeft, 0, 0, 0),
-                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-        painter->restore();
-    }
-
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        // Rewriting the same text would move the cursor to the end.
-        auto* line = qobject_cast<QLineEdit*>(editor);
-        if (line && line->text() == index.data(Qt::EditRole).toString())
-            return;
-        QStyledItemDelegate::setEditorData(editor, index);
-    }
-};
 
 QString periodPrefix()
 {
@@ -169,13 +66,6 @@ QString columnName(int col)
     if (col == 1)
         return Pick("  Durée", "Duration");
     return QString::fromLatin1(names[col]);
-}
-
-// An exception escaping a handler ends it and is shown by the generic
-// error report; the window stays usable.
-template <typename F> void handler(F&& body)
-{
-    platform::guarded(std::forward<F>(body));
 }
 
 } // namespace
@@ -203,242 +93,8 @@ std::int32_t CycleEquivalentLife()
 TFichSAISIEVAR::TFichSAISIEVAR(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FichSAISIEVAR"));
-    setFont(windowFont());
+    setFont(platform::WindowFont());
     createComponents();
-}
-
-void TFichSAISIEVAR::createComponents()
-{
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    MainMenu1->setNativeMenuBar(false);
-    Fichier1 = MainMenu1->addMenu(QStringLiteral("&Fichier"));
-    Fichier1->setObjectName(QStringLiteral("Fichier1"));
-    Fermer1 = Fichier1->addAction(QStringLiteral("&Fermer"));
-    N1 = Fichier1->addSeparator();
-    Imprimer1 = Fichier1->addAction(QStringLiteral("&Imprimer"));
-    Enregistre1 = Fichier1->addAction(QStringLiteral("&Enregistrer"));
-    Aide1 = MainMenu1->addAction(QStringLiteral("A&ide"));
-    Rendement1 = MainMenu1->addAction(QStringLiteral("&Rendement"));
-    MCycle = MainMenu1->addAction(QStringLiteral("&Cycle"));
-    Fermer1->setObjectName(QStringLiteral("Fermer1"));
-    N1->setObjectName(QStringLiteral("N1"));
-    Imprimer1->setObjectName(QStringLiteral("Imprimer1"));
-    Enregistre1->setObjectName(QStringLiteral("Enregistre1"));
-    Aide1->setObjectName(QStringLiteral("Aide1"));
-    Rendement1->setObjectName(QStringLiteral("Rendement1"));
-    MCycle->setObjectName(QStringLiteral("MCycle"));
-    layout->setMenuBar(MainMenu1);
-
-    ClientArea = new QWidget(this);
-    ClientArea->setObjectName(QStringLiteral("ClientArea"));
-    layout->addWidget(ClientArea);
-    QWidget* c = ClientArea;
-
-    const std::array<QPixmap, 2> print = PrintImages();
-    ImageList1 = {print[0], print[1], helpImage()};
-    ToolBar1 = new QToolBar(c);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setIconSize(QSize(16, 16));
-    ToolBar1->setMovable(false);
-    TBImprim = new QToolButton(ToolBar1);
-    TBImprim->setObjectName(QStringLiteral("TBImprim"));
-    TBImprim->setFocusPolicy(Qt::NoFocus);
-    TBAide = new QToolButton(ToolBar1);
-    TBAide->setObjectName(QStringLiteral("TBAide"));
-    TBAide->setFocusPolicy(Qt::NoFocus);
-    TBAide->setIcon(QIcon(ImageList1[2]));
-    ToolBar1->addWidget(TBImprim);
-    ToolBar1->addSeparator();
-    ToolBar1->addWidget(TBAide);
-    ToolBar1->setGeometry(0, 0, 603, 29);
-    setPrintImage(1);
-
-    Label1 = makeLabel(c, "Label1", 168, 32);
-    Label1->setFont(windowFont(10, platform::fsBold));
-    Label5 = makeLabel(c, "Label5", 16, 56);
-    EditRef = MakeEntryEdit(c, "EditRef", 72, 56, 225);
-    MakeStorableTextField(*EditRef);
-    Label20 = makeLabel(c, "Label20", 320, 56);
-    EditClient = MakeEntryEdit(c, "EditClient", 368, 56, 225);
-    MakeStorableTextField(*EditClient);
-
-    RGREFArbre = new QGroupBox(c);
-    RGREFArbre->setObjectName(QStringLiteral("RGREFArbre"));
-    RGREFArbre->setGeometry(16, 92, 105, 57);
-    m_shaftButtons = new QButtonGroup(this);
-    for (int i = 0; i < 2; ++i) {
-        m_shaftItems[i] = new QRadioButton(RGREFArbre);
-        m_shaftItems[i]->setObjectName(QStringLiteral("RGREFArbreItem%1").arg(i));
-        m_shaftItems[i]->setGeometry(8, 18 + 18 * i, 92, 17);
-        m_shaftButtons->addButton(m_shaftItems[i], i);
-    }
-
-    Label9 = makeLabel(c, "Label9", 136, 120);
-    EditVie = MakeEntryEdit(c, "EditVie", 248, 112, 49);
-    Label2 = makeLabel(c, "Label2", 328, 92);
-    LBNPeriod = new QListWidget(c);
-    LBNPeriod->setObjectName(QStringLiteral("LBNPeriod"));
-    LBNPeriod->setGeometry(512, 84, 41, 33);
-    for (int i = 1; i <= kMaxPeriods; ++i)
-        LBNPeriod->addItem(QString::number(i));
-    Label3 = makeLabel(c, "Label3", 328, 124);
-    Label4 = makeLabel(c, "Label4", 328, 140);
-    LBRapport = new QListWidget(c);
-    LBRapport->setObjectName(QStringLiteral("LBRapport"));
-    LBRapport->setGeometry(512, 124, 65, 33);
-    for (QListWidget* list : {LBNPeriod, LBRapport}) {
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        ShowWholeRows(*list);
-    }
-    Label24 = makeLabel(c, "Label24", 136, 160);
-    Label25 = makeLabel(c, "Label25", 136, 176);
-    EditSecteur = MakeEntryEdit(c, "EditSecteur", 280, 168, 33);
-    EditSecteur->setMaxLength(3);
-    EditSecteur->setText(QStringLiteral("360"));
-
-    SGSAISIEVAR = new QTableWidget(c);
-    SGSAISIEVAR->setObjectName(QStringLiteral("SGSAISIEVAR"));
-    SGSAISIEVAR->setGeometry(128, 212, 305, 105);
-    SGSAISIEVAR->setColumnCount(6);
-    SGSAISIEVAR->setRowCount(1);
-    SGSAISIEVAR->horizontalHeader()->hide();
-    SGSAISIEVAR->verticalHeader()->hide();
-    SGSAISIEVAR->horizontalHeader()->setDefaultSectionSize(kDefaultColumnWidth);
-    SGSAISIEVAR->horizontalHeader()->setMinimumSectionSize(1);
-    SGSAISIEVAR->verticalHeader()->setMinimumSectionSize(1);
-    SGSAISIEVAR->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    SGSAISIEVAR->setItemDelegate(new CellDelegate(SGSAISIEVAR));
-    // The cells' face, condensed, holds a number of kCellTextLength
-    // characters in a column's share of the grid's width.
-    QFont cellFont = font();
-    cellFont.setStretch(QFont::Condensed);
-    SGSAISIEVAR->setFont(cellFont);
-    SGSAISIEVAR->setTextElideMode(Qt::ElideNone);
-    SGSAISIEVAR->setWordWrap(false);
-    SGSAISIEVAR->hide();
-
-    BOK = new QPushButton(QStringLiteral("OK"), c);
-    BOK->setObjectName(QStringLiteral("BOK"));
-    BOK->setGeometry(472, 244, 75, 25);
-    BOK->setDefault(true);
-    BOK->setEnabled(false);
-
-    const QFont productFont = windowFont(8, platform::fsItalic, QStringLiteral("Arial Black"));
-    auto productLabel = [&](const char* name, int x, int y) {
-        QLabel* label = makeLabel(c, name, x, y);
-        label->setFont(productFont);
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, Qt::red);
-        label->setPalette(pal);
-        SetLabel(label, QStringLiteral("KALVENT"));
-        return label;
-    };
-
-    Label6 = makeLabel(c, "Label6", 24, 328);
-    Label7 = productLabel("Label7", 96, 326);
-    LblType = makeLabel(c, "LblType", 165, 328);
-    Label10 = makeLabel(c, "Label10", 304, 328);
-    LblRapEx = makeLabel(c, "LblRapEx", 448, 328);
-    Label11 = makeLabel(c, "Label11", 24, 352);
-    LblVie = makeLabel(c, "LblVie", 160, 352);
-    Label12 = makeLabel(c, "Label12", 304, 352);
-    LblR = makeLabel(c, "LblR", 448, 352);
-    Label18 = makeLabel(c, "Label18", 472, 352);
-    LblVx1 = makeLabel(c, "LblVx1", 496, 352);
-    Label22 = makeLabel(c, "Label22", 520, 352);
-
-    Label13 = makeLabel(c, "Label13", 24, 392);
-    Label14 = makeLabel(c, "Label14", 24, 416);
-    Label8 = productLabel("Label8", 96, 414);
-    LblTypeP = makeLabel(c, "LblTypeP", 165, 416);
-    Label15 = makeLabel(c, "Label15", 304, 416);
-    LblRapExp = makeLabel(c, "LblRapExp", 448, 416);
-    Label16 = makeLabel(c, "Label16", 24, 440);
-    LblViep = makeLabel(c, "LblViep", 160, 440);
-    Label17 = makeLabel(c, "Label17", 304, 440);
-    LblRp = makeLabel(c, "LblRp", 448, 440);
-    Label19 = makeLabel(c, "Label19", 472, 440);
-    LblVx2 = makeLabel(c, "LblVx2", 496, 440);
-    Label23 = makeLabel(c, "Label23", 520, 440);
-    setMainBlockVisible(false);
-    setAlternativeBlockVisible(false);
-
-    PnlVie = MakeHelpPanel(c, "PnlVie", QRect(221, 72, 161, 33));
-    Label21 = makeLabel(PnlVie, "Label21", 8, 8);
-    PnlSect = MakeHelpPanel(c, "PnlSect", QRect(184, 80, 233, 73));
-    Label26 = makeLabel(PnlSect, "Label26", 8, 8);
-    Label27 = makeLabel(PnlSect, "Label27", 8, 24);
-    Label28 = makeLabel(PnlSect, "Label28", 8, 40);
-
-    LblASL = makeLabel(c, "LblASL", 0, 0, QStringLiteral("."));
-    LblASR = makeLabel(c, "LblASR", 600, 453, QStringLiteral("."));
-    LblASL->lower();
-    ClientArea->setFixedSize(LblASR->x() + LblASR->width(), LblASR->y() + LblASR->height());
-
-    setTabOrder(EditRef, EditClient);
-    setTabOrder(EditClient, m_shaftItems[0]);
-    setTabOrder(m_shaftItems[0], m_shaftItems[1]);
-    setTabOrder(m_shaftItems[1], EditVie);
-    setTabOrder(EditVie, LBNPeriod);
-    setTabOrder(LBNPeriod, LBRapport);
-    setTabOrder(LBRapport, EditSecteur);
-    setTabOrder(EditSecteur, SGSAISIEVAR);
-    setTabOrder(SGSAISIEVAR, BOK);
-
-    // Row 0 and column 0 of the grid hold the headers from the start.
-    for (auto& row : m_cells)
-        row.fill(QString());
-
-    connect(m_shaftButtons, &QButtonGroup::idClicked, this, [this](int) { RGREFArbreClick(); });
-    // An entry counts as chosen once it is selected, by the mouse or the
-    // keys; the focus alone makes an entry current without selecting it.
-    // Losing the selection (a ctrl-click) takes OK back.
-    connect(LBNPeriod, &QListWidget::itemSelectionChanged, this, [this] {
-        if (ChosenEntry(*LBNPeriod) >= 0)
-            LBNPeriodClick();
-        else
-            BOK->setEnabled(false);
-    });
-    connect(LBRapport, &QListWidget::itemSelectionChanged, this, [this] {
-        if (ChosenEntry(*LBRapport) >= 0)
-            LBRapportClick();
-        else
-            BOK->setEnabled(false);
-    });
-    // A click on the entry already selected counts as a choice too; running
-    // a list's handler twice for one click changes nothing.
-    connect(LBNPeriod, &QListWidget::itemClicked, this, [this] { LBNPeriodClick(); });
-    connect(LBRapport, &QListWidget::itemClicked, this, [this] { LBRapportClick(); });
-    connect(SGSAISIEVAR, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (m_fillingGrid || item->row() < 1 || item->column() < 1)
-            return;
-        m_cells[item->row()][item->column()] = item->text();
-        SGSAISIEVARSetEdiText(item->column(), item->row(), item->text());
-    });
-    connect(EditRef, &QLineEdit::textChanged, this, &TFichSAISIEVAR::EditRefChange);
-    connect(EditClient, &QLineEdit::textChanged, this, &TFichSAISIEVAR::EditClientChange);
-    connect(EditVie, &QLineEdit::textChanged, this, &TFichSAISIEVAR::EditVieChange);
-    connect(EditSecteur, &QLineEdit::textChanged, this, &TFichSAISIEVAR::EditSecteurChange);
-    EditVie->installEventFilter(this);
-    EditSecteur->installEventFilter(this);
-    connect(BOK, &QPushButton::clicked, this, &TFichSAISIEVAR::BOKClick);
-    connect(Fermer1, &QAction::triggered, this, &TFichSAISIEVAR::Fermer1Click);
-    connect(Imprimer1, &QAction::triggered, this, &TFichSAISIEVAR::Imprimer1Click);
-    connect(Enregistre1, &QAction::triggered, this, &TFichSAISIEVAR::Enregistre1Click);
-    connect(Aide1, &QAction::triggered, this, &TFichSAISIEVAR::Aide1Click);
-    connect(Rendement1, &QAction::triggered, this, &TFichSAISIEVAR::Rendement1Click);
-    connect(MCycle, &QAction::triggered, this, &TFichSAISIEVAR::MCycleClick);
-    connect(TBImprim, &QToolButton::clicked, this, &TFichSAISIEVAR::TBImprimClick);
-    connect(TBAide, &QToolButton::clicked, this, &TFichSAISIEVAR::TBAideClick);
-    createTableCommands();
-
-    setTexts();
 }
 
 void TFichSAISIEVAR::setTexts()
@@ -463,7 +119,7 @@ void TFichSAISIEVAR::setTexts()
     SetLabel(Label25, Pick("angulaire de roue (deg. déc.)", "sector of wheel (degrees)"));
     SetSectorHelpTexts(Label26, Label27, Label28);
     SetLabel(Label21, Pick("Vie minimum = 25000 heures.", "Minimum life = 25000 hours"));
-    SetShaftTexts(*RGREFArbre, m_shaftItems);
+    SetShaftTexts(*RGREFArbre);
     SetFileMenuTexts(*Fichier1, *Fermer1, *Imprimer1, *Enregistre1, *Rendement1);
     Aide1->setText(Pick("A&ide", "&Help"));
     setTableCommandTexts();
@@ -488,16 +144,16 @@ void TFichSAISIEVAR::rewriteLabel13()
 
 int TFichSAISIEVAR::RGREFArbreItemIndex() const
 {
-    return m_shaftButtons->checkedId();
+    return RGREFArbre->itemIndex();
 }
 
 void TFichSAISIEVAR::SetRGREFArbreItemIndex(int item)
 {
     if (item < 0 || item > 1) {
-        ClearShaftItems(*m_shaftButtons, m_shaftItems);
+        RGREFArbre->clearSelection();
         return;
     }
-    m_shaftItems[static_cast<std::size_t>(item)]->setChecked(true);
+    RGREFArbre->item(item)->setChecked(true);
     RGREFArbreClick();
 }
 
@@ -741,7 +397,7 @@ bool TFichSAISIEVAR::eventFilter(QObject* watched, QEvent* event)
             // window losing the focus to a box or a menu is not leaving it.
             if (IsFocusMoveWithinWindow(*event)) {
                 if (watched == EditVie)
-                    handler([this] { EditVieExit(); });
+                    platform::guarded([this] { EditVieExit(); });
                 else
                     EditSecteurExit();
             }
@@ -878,7 +534,7 @@ bool TFichSAISIEVAR::runSelectionAndShow(bool reportNoLoad)
 
 void TFichSAISIEVAR::BOKClick()
 {
-    handler([this] {
+    platform::guarded([this] {
         PnlVie->hide();
         PnlSect->hide();
         if (!checkGrid())
@@ -922,7 +578,7 @@ charts::CycleTable gridTable(const TFichSAISIEVAR& window)
 
 void TFichSAISIEVAR::MCycleClick()
 {
-    handler([this] {
+    platform::guarded([this] {
         charts::TCycle& cycle = cycleWindow();
         cycle.setWindowTitle(charts::CycleWindowCaption());
         if (!checkGrid())
@@ -937,7 +593,7 @@ void TFichSAISIEVAR::MCycleClick()
 
 void TFichSAISIEVAR::Rendement1Click()
 {
-    handler([this] {
+    platform::guarded([this] {
         charts::OpenEfficiencyWindow(efficiencyWindow(), charts::EfficiencyOpener::LoadCycle);
     });
 }
@@ -949,29 +605,29 @@ void TFichSAISIEVAR::showHelp()
 
 void TFichSAISIEVAR::Aide1Click()
 {
-    handler([this] { showHelp(); });
+    platform::guarded([this] { showHelp(); });
 }
 
 void TFichSAISIEVAR::TBAideClick()
 {
-    handler([this] { showHelp(); });
+    platform::guarded([this] { showHelp(); });
 }
 
 void TFichSAISIEVAR::Imprimer1Click()
 {
-    handler([this] {
+    platform::guarded([this] {
         platform::printThroughDialog(this, [this] { charts::PrintCycleSheets(gridTable(*this)); });
     });
 }
 
 void TFichSAISIEVAR::TBImprimClick()
 {
-    handler([this] { charts::PrintCycleSheets(gridTable(*this)); });
+    platform::guarded([this] { charts::PrintCycleSheets(gridTable(*this)); });
 }
 
 void TFichSAISIEVAR::Enregistre1Click()
 {
-    handler([this] {
+    platform::guarded([this] {
         if (!StoreIdentification())
             return;
         SetLoadCycle(SharedState.CurrentApplication, SharedState.CycleReferenceShaft, g_periodCount,
@@ -995,7 +651,7 @@ bool TFichSAISIEVAR::FichSAISIEVARCloseQuery()
 void TFichSAISIEVAR::closeEvent(QCloseEvent* event)
 {
     bool canClose = false;
-    handler([&] { canClose = FichSAISIEVARCloseQuery(); });
+    platform::guarded([&] { canClose = FichSAISIEVARCloseQuery(); });
     if (canClose) {
         setResult(QDialog::Rejected);
         event->accept();
@@ -1017,7 +673,7 @@ void TFichSAISIEVAR::keyPressEvent(QKeyEvent* event)
 
 void TFichSAISIEVAR::FichSAISIEVARActivate()
 {
-    handler([this] {
+    platform::guarded([this] {
         ApplicationRecord& record = SharedState.CurrentApplication;
         const bool reopened = SharedState.MenuMode == 2;
         PnlVie->hide();

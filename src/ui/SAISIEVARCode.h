@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RadioGroup.h"
+
 #include <QDialog>
 #include <QPixmap>
 #include <QString>
@@ -10,7 +12,6 @@
 #include <vector>
 
 class QAction;
-class QButtonGroup;
 class QCloseEvent;
 class QFrame;
 class QGroupBox;
@@ -101,7 +102,7 @@ public:
     QLineEdit* EditRef = nullptr;
     QLabel* Label20 = nullptr;
     QLineEdit* EditClient = nullptr;
-    QGroupBox* RGREFArbre = nullptr;
+    platform::RadioGroup* RGREFArbre = nullptr;
     QLabel* Label9 = nullptr;
     QLineEdit* EditVie = nullptr;
     QLabel* Label2 = nullptr;
@@ -190,6 +191,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Grid geometry, pixels: the header column's width and every row's height.
+    static constexpr int kFixedColumnWidth = 60;
+    static constexpr int kRowHeight = 16;
+
+    // Builds the components and connects their events (SAISIEVARComponents.cpp).
     void createComponents();
     void setTexts();
     void refreshGrid();
@@ -218,8 +224,6 @@ private:
     void pastePeriods(const QString& text);
     void replaceCycle(const std::vector<std::vector<std::string>>& rows);
 
-    QButtonGroup* m_shaftButtons = nullptr;
-    std::array<QRadioButton*, 2> m_shaftItems{};
     // Texts of rows 0..14, columns 0..5, kept when rows are hidden.
     std::array<std::array<QString, 6>, 15> m_cells;
     int m_printImage = 1;

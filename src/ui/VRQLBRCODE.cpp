@@ -174,48 +174,6 @@ QFrame* MakeWelcome(QWidget* parent, const char* name, const WelcomeLine* lines,
 
 } // namespace
 
-RadioGroup::RadioGroup(const QString& name, const QRect& geometry, int count, QWidget* parent)
-    : QGroupBox(parent), m_group(new QButtonGroup(this))
-{
-    setObjectName(name);
-    setGeometry(geometry);
-    const int top = 16;
-    const int step = (geometry.height() - top - 4) / std::max(count, 1);
-    for (int i = 0; i < count; ++i) {
-        auto* item = new QRadioButton(this);
-        item->setObjectName(name + QStringLiteral("Item%1").arg(i));
-        item->setGeometry(8, top + i * step + (step - 17) / 2, geometry.width() - 16, 17);
-        m_group->addButton(item, i);
-        m_items.push_back(item);
-    }
-    connect(m_group, &QButtonGroup::idClicked, this, &RadioGroup::clicked);
-}
-
-QRadioButton* RadioGroup::item(int index) const
-{
-    return index >= 0 && index < count() ? m_items[static_cast<std::size_t>(index)] : nullptr;
-}
-
-int RadioGroup::itemIndex() const
-{
-    return m_group->checkedId();
-}
-
-void RadioGroup::clearSelection()
-{
-    // An exclusive group keeps one item checked; let go of it for a moment.
-    m_group->setExclusive(false);
-    for (QRadioButton* item : m_items)
-        item->setChecked(false);
-    m_group->setExclusive(true);
-}
-
-void RadioGroup::setItems(const QStringList& texts)
-{
-    for (int i = 0; i < count() && i < texts.size(); ++i)
-        m_items[static_cast<std::size_t>(i)]->setText(texts[i]);
-}
-
 TVRQLBR1::TVRQLBR1(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("VRQLBR1"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RadioGroup.h"
+
 #include <QDialog>
 #include <QGroupBox>
 #include <QStringList>
@@ -15,28 +17,7 @@ class QTableWidget;
 
 namespace kalvent::ui {
 
-// A radio group: a framed box of radio items laid out top to bottom, at
-// most one selected. clicked(item) is emitted only when a person picks an
-// item (or a test clicks one); selecting or clearing from code is silent.
-class RadioGroup : public QGroupBox {
-    Q_OBJECT
-public:
-    RadioGroup(const QString& name, const QRect& geometry, int count, QWidget* parent);
-
-    QRadioButton* item(int index) const;
-    int count() const { return static_cast<int>(m_items.size()); }
-    // -1 when no item is selected.
-    int itemIndex() const;
-    void clearSelection();
-    void setItems(const QStringList& texts);
-
-signals:
-    void clicked(int index);
-
-private:
-    QButtonGroup* m_group;
-    std::vector<QRadioButton*> m_items;
-};
+using platform::RadioGroup;
 
 // The start form: the maker and the product, the language choice, the main
 // menu, the kind of load and the browser of saved applications.
