@@ -5,6 +5,7 @@
 #include "core/Types.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
+#include "ui/Windows.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -18,8 +19,6 @@
 
 namespace kalvent::ui {
 namespace {
-
-TFichMDGB* g_instance = nullptr;
 
 constexpr int kButtonPitch = 96; // 75-pixel buttons, 21 pixels apart
 
@@ -109,16 +108,9 @@ TFichMDGB::TFichMDGB(QWidget* parent) : QDialog(parent)
     connect(Bout1, &QPushButton::clicked, this, &TFichMDGB::Bout1Click);
     connect(Bout2, &QPushButton::clicked, this, &TFichMDGB::Bout2Click);
     connect(Bout3, &QPushButton::clicked, this, &TFichMDGB::Bout3Click);
-
-    if (!g_instance)
-        g_instance = this;
 }
 
-TFichMDGB::~TFichMDGB()
-{
-    if (g_instance == this)
-        g_instance = nullptr;
-}
+TFichMDGB::~TFichMDGB() = default;
 
 void TFichMDGB::FichMDGBActivate()
 {
@@ -200,9 +192,7 @@ void TFichMDGB::keyPressEvent(QKeyEvent* event)
 
 TFichMDGB& FichMDGB()
 {
-    if (!g_instance)
-        new TFichMDGB(); // registers itself; lives until exit
-    return *g_instance;
+    return *Windows::instance().fichMDGB();
 }
 
 QImage MessagePicture(int kind)
