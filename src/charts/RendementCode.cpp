@@ -539,7 +539,7 @@ void TRENDEM::ImprimerClick()
 {
     if (!Imprimer->isEnabled())
         return;
-    platform::printThroughDialog(this, [this] { printShownProposal(); });
+    platform::printThroughDialog(this, [] { printShownProposal(); });
     PaintEfficiencyCurves(false);
 }
 

@@ -360,8 +360,8 @@ void TestCanvas::paperLinesMeasured()
     printer.endDoc();
 
     // A strip at x = 70 mm, 10 to 50 mm down, at 1200 dpi.
-    const int render = 1200;
-    auto rx = [render](double v) { return QString::number(qRound(v / 25.4 * render)); };
+    constexpr int render = 1200;
+    auto rx = [](double v) { return QString::number(qRound(v / 25.4 * render)); };
     QProcess tool;
     tool.start(pdftoppm,
                {QStringLiteral("-r"), QString::number(render), QStringLiteral("-gray"),
