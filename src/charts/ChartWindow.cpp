@@ -3,6 +3,7 @@
 #include "core/SharedState.h"
 #include "platform/Fonts.h"
 #include "platform/PainterCanvas.h"
+#include "platform/Shortcuts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -91,6 +92,8 @@ ChartWindow::ChartWindow(QWidget* parent, const char* objectName, const FileMenu
     m_fileMenu.menu->addSeparator();
     m_fileMenu.print = m_fileMenu.menu->addAction(QString());
     m_fileMenu.print->setObjectName(QString::fromLatin1(names.print));
+    platform::SetStandardShortcut(*m_fileMenu.close, QKeySequence::Close);
+    platform::SetStandardShortcut(*m_fileMenu.print, QKeySequence::Print);
     // Measured with a caption in place: an empty bar has no height.
     m_fileMenu.menu->setTitle(QStringLiteral("&Fichier"));
     const int menuHeight = MainMenu1->sizeHint().height();

@@ -272,8 +272,28 @@ void TCycle::CyclePaint(platform::Canvas& canvas)
     charts::PaintCycleDiagram(canvas, PB->palette().color(QPalette::Window));
 }
 
+QString CycleDiagramDescription()
+{
+    const CycleExtent e = measureCycle();
+    // The last label of the time axis is the total time.
+    const QString time = upperEnd(e.totalTime).trimmed();
+    const QString torque = upperEnd(e.maxTorque).trimmed();
+    const QString speed = upperEnd(e.maxSpeed).trimmed();
+    if (SharedState.CurrentLanguage == French)
+        return QStringLiteral("Cycle de %1 %2 sur %3 s : couple jusqu'à %4 Nm, vitesse jusqu'à "
+                              "%5 t/m")
+            .arg(QString::number(e.count),
+                 e.count == 1 ? QStringLiteral("période") : QStringLiteral("périodes"), time,
+                 torque, speed);
+    return QStringLiteral("Cycle of %1 %2 over %3 s: torque up to %4 Nm, speed up to %5 rpm")
+        .arg(QString::number(e.count),
+             e.count == 1 ? QStringLiteral("period") : QStringLiteral("periods"), time, torque,
+             speed);
+}
+
 void TCycle::PaintCycleDiagram()
 {
+    PB->setAccessibleDescription(CycleDiagramDescription());
     PB->update();
 }
 
@@ -281,6 +301,9 @@ void TCycle::CycleActivate()
 {
     setFileMenuTexts({"Imprimer", "Print"});
     TBImprim->setToolTip(InLanguage({"Imprimer", "Print"}));
+    TBImprim->setAccessibleName(InLanguage({"Imprimer", "Print"}));
+    PB->setAccessibleName(CycleWindowCaption());
+    PB->setAccessibleDescription(CycleDiagramDescription());
 }
 
 void TCycle::MImprimClick()

@@ -53,6 +53,12 @@ public slots:
     void MFermerClick();
 };
 
+// What the cycle diagram shows, in the current language, for a screen
+// reader: the period count, the total time and the largest torque and speed,
+// as the axes label them, e.g. "Cycle of 5 periods over 5 s: torque up to
+// 130 Nm, speed up to 50 rpm".
+QString CycleDiagramDescription();
+
 // The caption the opener gives the window: "Diagramme du cycle" or
 // "Cycle diagram".
 QString CycleWindowCaption();

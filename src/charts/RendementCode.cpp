@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -356,6 +357,20 @@ void DrawEfficiencyCurves(float X0, float Y0, float leadAngle, float sx, float s
                          slidingFactor);
 }
 
+QString EfficiencyChartDescription()
+{
+    const int nMax = SpeedScaleMax(SharedState.MotorSpeed);
+    const int n = std::clamp(RoundToInt(static_cast<double>(SharedState.MotorSpeed)), 0, nMax);
+    const Efficiency& drawn = Samples(ShownLeadAngle, SharedState.ShownSlidingFactor, nMax)
+                                  .law[static_cast<std::size_t>(n)];
+    const QString percent = QString::number(RoundToInt(100.0 * finite(drawn.direct)));
+    if (SharedState.CurrentLanguage == French)
+        return QStringLiteral("Courbes de rendement de la taille %1 : %2 % à %3 t/m")
+            .arg(ShownTypeText, percent, QString::number(n));
+    return QStringLiteral("Efficiency curves of size %1: %2 % at %3 rpm")
+        .arg(ShownTypeText, percent, QString::number(n));
+}
+
 namespace {
 
 const TextPair kCaption{"RENDEMENT", "EFFICIENCY"};
@@ -378,6 +393,8 @@ const TextPair kItemMainCycle{"&Principale", "&Main"};
 const TextPair kItemAlternative{"&Alternative", "&Alternative"};
 const TextPair kImprimer{"&Imprimer", "&Print"};
 const TextPair kHint{"Imprimer", "Print"};
+const TextPair kChartName{"Courbes de rendement", "Efficiency curves"};
+const TextPair kNoChart{"Aucune courbe : choisissez la solution", "No curves: choose the proposal"};
 
 // Makes `proposal` the one the window shows and prints.
 void showProposal(const SelectionResult& proposal)
@@ -456,6 +473,7 @@ void TRENDEM::SetTexts(EfficiencyOpener opener)
         InLanguage(opener == EfficiencyOpener::UniformLoad ? kItemMainUniform : kItemMainCycle));
     RGSolutionItems[1]->setText(InLanguage(kItemAlternative));
     setFileMenuTexts(kImprimer);
+    describeChart();
 }
 
 void TRENDEM::setPrinting(bool enabled)
@@ -499,7 +517,16 @@ void TRENDEM::RENDEMActivate()
         setPrinting(true);
     }
     TBImprim->setToolTip(InLanguage(kHint));
+    describeChart();
     PB->update();
+}
+
+void TRENDEM::describeChart()
+{
+    TBImprim->setAccessibleName(InLanguage(kHint));
+    PB->setAccessibleName(InLanguage(kChartName));
+    PB->setAccessibleDescription(ChartShown() ? EfficiencyChartDescription()
+                                              : InLanguage(kNoChart));
 }
 
 void TRENDEM::RENDEMPaint(platform::Canvas& canvas)
@@ -532,6 +559,7 @@ void TRENDEM::RGSolutionClick()
     showProposal(shown);
     m_picked = true;
     setPrinting(true);
+    describeChart();
     PaintEfficiencyCurves(false);
 }
 

@@ -46,6 +46,12 @@ extern float ShownLeadAngle;
 extern QString ShownTypeText;
 extern QString ShownExactRatioText;
 
+// What the efficiency chart of the shown proposal says, in the current
+// language, for a screen reader: its size and the direct efficiency of the
+// drawn curve at the motor speed, the sample the curve passes through there,
+// e.g. "Efficiency curves of size 63: 86 % at 1500 rpm".
+QString EfficiencyChartDescription();
+
 // Which entry window opens the efficiency window: the radio items differ.
 enum class EfficiencyOpener { UniformLoad, LoadCycle };
 
@@ -94,6 +100,9 @@ public slots:
 
 private:
     void setPrinting(bool enabled);
+    // The accessible name of the print button and the chart's name and
+    // description, for what the window shows now.
+    void describeChart();
     void placeLabel(QLabel* label, int left, int top);
 
     bool m_picked = false;

@@ -224,6 +224,13 @@ void TAideVar::BDiagClick()
         set(diagram.Label4, fr ? "Temps" : "Time");
         set(diagram.Label5, fr ? "Cycle" : "Next");
         set(diagram.Label6, fr ? "suivant" : "cycle");
+        diagram.PaintBox1->setAccessibleName(fr ? QStringLiteral("Diagramme exemple")
+                                                : QStringLiteral("Example diagram"));
+        diagram.PaintBox1->setAccessibleDescription(
+            fr ? QStringLiteral("Vitesses V1 à V3 et couples C1 à C9 d'un cycle de 9 périodes "
+                                "H1 à H9, puis le début du cycle suivant")
+               : QStringLiteral("Speeds V1 to V3 and torques C1 to C9 of a cycle of 9 periods "
+                                "H1 to H9, then the start of the next cycle"));
         BFermer->setText(fr ? QStringLiteral("&Fermer") : QStringLiteral("&Close"));
     }
     platform::showModal(diagram);

@@ -5,6 +5,7 @@
 #include "core/SharedState.h"
 #include "platform/ErrorReport.h"
 #include "platform/FileDialogs.h"
+#include "platform/Shortcuts.h"
 #include "ui/EntryFields.h"
 #include "ui/Messages.h"
 #include "ui/SAISIEVARCode.h"
@@ -99,6 +100,9 @@ void TFichSAISIEVAR::createTableCommands()
     connect(MCollerPeriodes, &QAction::triggered, this, &TFichSAISIEVAR::MCollerPeriodesClick);
     connect(MImporterCycle, &QAction::triggered, this, &TFichSAISIEVAR::MImporterCycleClick);
     connect(MExporterCycle, &QAction::triggered, this, &TFichSAISIEVAR::MExporterCycleClick);
+    // In the grid the filter takes Ctrl+V before the command's key does; in
+    // a text field the field pastes text.
+    platform::SetStandardShortcut(*MCollerPeriodes, QKeySequence::Paste);
     new GridPasteFilter(*SGSAISIEVAR, [this] { MCollerPeriodesClick(); });
 }
 

@@ -147,6 +147,8 @@ TDiagramme::TDiagramme(QWidget* parent) : QDialog(parent)
     PaintBox1 = new PaintBox(this, [this](platform::Canvas& canvas) { DiagrammePaint(canvas); });
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
     PaintBox1->setGeometry(19, 72, 505, 273);
+    // Named for the language when the help opens the window.
+    PaintBox1->setAccessibleName(QStringLiteral("Diagramme exemple"));
 
     auto makeLabel = [this](const char* name, int x, int y, const char* text) {
         auto* label = new QLabel(QString::fromUtf8(text), this);

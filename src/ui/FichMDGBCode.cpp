@@ -83,6 +83,11 @@ TFichMDGB::TFichMDGB(QWidget* parent) : QDialog(parent)
     Image2 = PictureLabel(this, "Image2", mtWarning);
     Image3 = PictureLabel(this, "Image3", mtError);
     Image4 = PictureLabel(this, "Image4", mtInformation);
+    // The dialog speaks English only.
+    Image1->setAccessibleName(QStringLiteral("Confirmation"));
+    Image2->setAccessibleName(QStringLiteral("Warning"));
+    Image3->setAccessibleName(QStringLiteral("Error"));
+    Image4->setAccessibleName(QStringLiteral("Information"));
 
     Lbl1 = new QLabel(this);
     Lbl1->setObjectName(QStringLiteral("Lbl1"));

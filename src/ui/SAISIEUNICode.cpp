@@ -11,6 +11,7 @@
 #include "platform/Printer.h"
 #include "platform/RadioGroup.h"
 #include "platform/Settings.h"
+#include "platform/Shortcuts.h"
 #include "storage/DataFile.h"
 #include "ui/EntryFields.h"
 #include "ui/Messages.h"
@@ -125,6 +126,9 @@ void TFichSAISIEUNI::createComponents()
     connect(Imprimer1, &QAction::triggered, this, &TFichSAISIEUNI::Imprimer1Click);
     connect(Enregistre1, &QAction::triggered, this, &TFichSAISIEUNI::Enregistre1Click);
     connect(Rendement1, &QAction::triggered, this, &TFichSAISIEUNI::Rendement1Click);
+    platform::SetStandardShortcut(*Fermer2, QKeySequence::Close);
+    platform::SetStandardShortcut(*Imprimer1, QKeySequence::Print);
+    platform::SetStandardShortcut(*Enregistre1, QKeySequence::Save);
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("ClientArea"));
@@ -311,6 +315,7 @@ void TFichSAISIEUNI::setTexts()
     for (int i = 0; i < kRatioCount; ++i)
         LBRapport->item(i)->setText(RatioEntryText(i));
     TBImprim->setToolTip(Pick("Imprimer", "Print"));
+    TBImprim->setAccessibleName(Pick("Imprimer", "Print"));
 }
 
 void TFichSAISIEUNI::disableFourCommands()

@@ -134,6 +134,8 @@ void TFichSAISIEVAR::setTexts()
     }
     TBImprim->setToolTip(Pick("Imprimer", "Print"));
     TBAide->setToolTip(Pick("Aide", "Help"));
+    TBImprim->setAccessibleName(Pick("Imprimer", "Print"));
+    TBAide->setAccessibleName(Pick("Aide", "Help"));
 }
 
 void TFichSAISIEVAR::rewriteLabel13()

@@ -8,6 +8,7 @@
 #include "core/Catalogue.h"
 #include "platform/Fonts.h"
 #include "platform/RadioGroup.h"
+#include "platform/Shortcuts.h"
 #include "ui/EntryFields.h"
 #include "ui/TextFields.h"
 
@@ -344,6 +345,10 @@ void TFichSAISIEVAR::createComponents()
     connect(Aide1, &QAction::triggered, this, &TFichSAISIEVAR::Aide1Click);
     connect(Rendement1, &QAction::triggered, this, &TFichSAISIEVAR::Rendement1Click);
     connect(MCycle, &QAction::triggered, this, &TFichSAISIEVAR::MCycleClick);
+    platform::SetStandardShortcut(*Fermer1, QKeySequence::Close);
+    platform::SetStandardShortcut(*Imprimer1, QKeySequence::Print);
+    platform::SetStandardShortcut(*Enregistre1, QKeySequence::Save);
+    platform::SetStandardShortcut(*Aide1, QKeySequence::HelpContents);
     connect(TBImprim, &QToolButton::clicked, this, &TFichSAISIEVAR::TBImprimClick);
     connect(TBAide, &QToolButton::clicked, this, &TFichSAISIEVAR::TBAideClick);
     createTableCommands();

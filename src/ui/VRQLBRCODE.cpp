@@ -8,6 +8,7 @@
 #include "platform/Modal.h"
 #include "platform/QtLanguage.h"
 #include "platform/Settings.h"
+#include "platform/Shortcuts.h"
 #include "storage/DataFile.h"
 #include "storage/Windows1252.h"
 #include "ui/Messages.h"
@@ -15,6 +16,7 @@
 #include "ui/SAISIEVARCode.h"
 #include "ui/Windows.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFrame>
@@ -52,6 +54,12 @@ const Text kLoadKinds[2] = {
     {"&cycle de couple et/ou vitesse variables", "&cycle of variable speed and/or torque"},
 };
 const Text kCancel{"&Annuler", "&Cancel"};
+// The product pictures, for a screen reader: Image4, Image3, Image2.
+const Text kPictureNames[3] = {
+    {"Réducteur KALVENT vu de face", "KALVENT gearhead, front view"},
+    {"Petit réducteur KALVENT vu de trois quarts", "Small KALVENT gearhead, three-quarter view"},
+    {"Grand réducteur KALVENT vu de côté", "Large KALVENT gearhead, side view"},
+};
 const Text kSortCaption{"Classement par", "Classification by"};
 const Text kSortItems[2] = {
     {"&Références alphabétiques", "alphabetic &references"},
@@ -211,6 +219,7 @@ TVRQLBR1::TVRQLBR1(QWidget* parent, Windows& windows) : QDialog(parent), m_windo
     Image4 = MakePicture(this, "Image4", 1, QPoint(40, 32));
     Image3 = MakePicture(this, "Image3", 3, QPoint(40, 152));
     Image2 = MakePicture(this, "Image2", 2, QPoint(40, 280));
+    nameTheProductPictures();
 
     LblASL = MakeLabel(this, "LblASL", QStringLiteral("."), QPoint(0, 0));
     LblASR = MakeLabel(this, "LblASR", QStringLiteral("."), QPoint(742, 385));
@@ -280,6 +289,13 @@ TVRQLBR1::TVRQLBR1(QWidget* parent, Windows& windows) : QDialog(parent), m_windo
     connect(BAnnul, &QPushButton::clicked, this,
             [this] { platform::guarded([this] { BAnnulClick(); }); });
 
+    MQuitter = new QAction(this);
+    MQuitter->setObjectName(QStringLiteral("MQuitter"));
+    platform::SetStandardShortcut(*MQuitter, QKeySequence::Quit);
+    addAction(MQuitter);
+    connect(MQuitter, &QAction::triggered, this,
+            [this] { platform::guarded([this] { MQuitterClick(); }); });
+
     // The form sizes itself to its contents: LblASR holds the far corner.
     setFixedSize(LblASR->geometry().right() + 1, LblASR->geometry().bottom() + 1);
     move(33, 113);
@@ -330,6 +346,14 @@ void TVRQLBR1::setLanguageTexts()
     BAnnul->setText(kCancel());
     RGClass->setTitle(kSortCaption());
     RGClass->setItems({kSortItems[0](), kSortItems[1]()});
+    nameTheProductPictures();
+}
+
+void TVRQLBR1::nameTheProductPictures()
+{
+    Image4->setAccessibleName(kPictureNames[0]());
+    Image3->setAccessibleName(kPictureNames[1]());
+    Image2->setAccessibleName(kPictureNames[2]());
 }
 
 void TVRQLBR1::RGLangClick()
@@ -381,13 +405,18 @@ void TVRQLBR1::RGMENU1Click()
         BOK0->setDefault(true);
         break;
     case 3:
-        platform::ReleaseSheetPicture();
-        close();
-        QCoreApplication::quit();
+        MQuitterClick();
         break;
     default:
         break;
     }
+}
+
+void TVRQLBR1::MQuitterClick()
+{
+    platform::ReleaseSheetPicture();
+    close();
+    QCoreApplication::quit();
 }
 
 void TVRQLBR1::RGUNIVARClick()

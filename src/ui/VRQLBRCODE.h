@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <vector>
 
-class QButtonGroup;
+class QAction;
 class QFrame;
 class QKeyEvent;
 class QLabel;
@@ -55,6 +55,8 @@ public:
     RadioGroup* RGClass;
     QPushButton* BOK0;
     QPushButton* BAnnul;
+    // Quit key of the form (Ctrl+Q): ends the program as menu item 3 does.
+    QAction* MQuitter;
 
     // Runs when the form becomes the active window again: on first show,
     // after an entry window it opened closes, after a message box shown over
@@ -74,6 +76,7 @@ public slots:
     void SGClick();
     void BOK0Click();
     void BAnnulClick();
+    void MQuitterClick();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -83,6 +86,8 @@ private:
     void readSelected();
     void deleteSelected();
     void setLanguageTexts();
+    // Accessible names of Image2..4 in the current language.
+    void nameTheProductPictures();
 
     Windows& m_windows;
     bool m_filling = false; // the grid is being filled: selections are not clicks
