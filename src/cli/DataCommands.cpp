@@ -192,9 +192,7 @@ int ShowTable(const ApplicationRecord& r, int record)
 
 int Show(const Options& options)
 {
-    SharedState.MenuMode = 2;
-    SharedState.RecordNumber = *options.record;
-    const bool uniform = storage::ReadApplication();
+    const bool uniform = storage::ReadApplication(*options.record);
     const ApplicationRecord& r = SharedState.CurrentApplication;
     if (options.csv)
         return ShowTable(r, *options.record);
@@ -219,9 +217,7 @@ int Delete(const Options& options)
 {
     // The flag is the confirmation: the record is read and removed under
     // one lock, so it is the record K of this moment that goes.
-    SharedState.MenuMode = 3;
-    SharedState.RecordNumber = *options.record;
-    if (!storage::DeleteApplication()) {
+    if (!storage::DeleteApplication(*options.record)) {
         PrintError("Not deleted: " + storage::LastDeletionFailure());
         return kExitInputOutput;
     }

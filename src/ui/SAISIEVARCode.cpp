@@ -911,7 +911,7 @@ void TFichSAISIEVAR::Enregistre1Click()
             return;
         SetLoadCycle(SharedState.CurrentApplication, SharedState.CycleReferenceShaft, g_periodCount,
                      LBRapport->currentRow());
-        storage::SaveApplication();
+        SaveEnteredApplication();
         Enregistre1->setEnabled(false);
         ShowChangeWarning();
     });
