@@ -57,27 +57,83 @@ void PrintError(const std::string& text)
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-// A JSON string of a record text: Windows-1252 bytes decoded, written as
-// UTF-8, control characters (C0, DEL and C1) escaped.
-std::string JsonText(std::string_view windows1252)
+// Appends the JSON string of a record text: Windows-1252 bytes decoded,
+// written as UTF-8, control characters (C0, DEL and C1) escaped.
+void AppendJsonText(std::string& out, std::string_view windows1252)
 {
-    const QString text = storage::FromWindows1252(windows1252);
-    std::string out = "\"";
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (const char ch : windows1252) {
+        const char16_t u = storage::CodePointOf(static_cast<std::uint8_t>(ch));
         if (u == '"' || u == '\\') {
             out += '\\';
             out += static_cast<char>(u);
         } else if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(u));
-            out += buf;
+            out += "\\u00";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xF];
+        } else if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
         } else {
-            out += QString(c).toStdString();
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
         }
     }
-    return out + "\"";
+    out += '"';
 }
+
+std::string JsonText(std::string_view windows1252)
+{
+    std::string out;
+    AppendJsonText(out, windows1252);
+    return out;
+}
+
+void AppendNumber(std::string& out, long long value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+// Standard output a piece at a time, for a result too long to hold whole.
+// Keeps the errno of the first failure.
+class PiecewiseOut {
+public:
+    std::string& text() { return m_text; }
+    void pass()
+    {
+        if (m_text.size() >= kPiece)
+            drain();
+    }
+    // Everything written and flushed: 0, or the errno of the first failure.
+    int finish()
+    {
+        drain();
+        errno = 0;
+        if (m_error == 0 && std::fflush(stdout) != 0)
+            m_error = errno != 0 ? errno : EIO;
+        return m_error;
+    }
+
+private:
+    static constexpr std::size_t kPiece = 1 << 16;
+    void drain()
+    {
+        errno = 0;
+        if (m_error == 0 && !m_text.empty() &&
+            std::fwrite(m_text.data(), 1, m_text.size(), stdout) != m_text.size())
+            m_error = errno != 0 ? errno : EIO;
+        m_text.clear();
+    }
+
+    std::string m_text;
+    int m_error = 0;
+};
 
 // The shortest text that reads back as the stored float; JSON has no NaN
 // or infinity, so a record holding one shows null there.
@@ -160,17 +216,28 @@ Options Parse(const QStringList& arguments)
 int List(const Options& options)
 {
     const int n = storage::ListApplications(options.order);
-    std::string out = "[";
+    PiecewiseOut piecewise;
+    std::string& out = piecewise.text();
+    out += '[';
     for (int i = 0; i < n; ++i) {
         const BrowserEntry& e = SharedState.BrowserIndex[static_cast<std::size_t>(i)];
-        out += i == 0 ? "\n" : ",\n";
-        out += "  {\"row\": " + std::to_string(i + 1) +
-               ", \"reference\": " + JsonText(e.reference) +
-               ", \"customer\": " + JsonText(e.customer) +
-               ", \"position\": " + std::to_string(e.position) + "}";
+        out += i == 0 ? "\n  {\"row\": " : ",\n  {\"row\": ";
+        AppendNumber(out, i + 1);
+        out += ", \"reference\": ";
+        AppendJsonText(out, e.reference);
+        out += ", \"customer\": ";
+        AppendJsonText(out, e.customer);
+        out += ", \"position\": ";
+        AppendNumber(out, e.position);
+        out += '}';
+        piecewise.pass();
     }
     out += n == 0 ? "]\n" : "\n]\n";
-    return PrintResult(out);
+    if (const int err = piecewise.finish()) {
+        PrintError(std::string("standard output: cannot write: ") + std::strerror(err));
+        return kExitInputOutput;
+    }
+    return 0;
 }
 
 // The periods in the export format of the load-cycle window, English
