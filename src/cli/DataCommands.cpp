@@ -57,47 +57,57 @@ void PrintError(const std::string& text)
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-// Appends the JSON string of a record text: Windows-1252 bytes decoded,
-// written as UTF-8, control characters (C0, DEL and C1) escaped.
-void AppendJsonText(std::string& out, std::string_view windows1252)
+// Writes at `out` the JSON string of a record text: Windows-1252 bytes
+// decoded, written as UTF-8, control characters (C0, DEL and C1) escaped.
+// Returns the end; a text of n bytes takes at most 6n + 2.
+char* PutJsonText(char* out, std::string_view windows1252)
 {
     static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
+    *out++ = '"';
     for (const char ch : windows1252) {
-        const char16_t u = storage::CodePointOf(static_cast<std::uint8_t>(ch));
+        const auto b = static_cast<std::uint8_t>(ch);
+        const char16_t u = b < 0x80 ? char16_t{b} : storage::CodePointOf(b);
         if (u == '"' || u == '\\') {
-            out += '\\';
-            out += static_cast<char>(u);
+            *out++ = '\\';
+            *out++ = static_cast<char>(u);
         } else if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) {
-            out += "\\u00";
-            out += kHex[u >> 4];
-            out += kHex[u & 0xF];
+            *out++ = '\\';
+            *out++ = 'u';
+            *out++ = '0';
+            *out++ = '0';
+            *out++ = kHex[u >> 4];
+            *out++ = kHex[u & 0xF];
         } else if (u < 0x80) {
-            out += static_cast<char>(u);
+            *out++ = static_cast<char>(u);
         } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
+            *out++ = static_cast<char>(0xC0 | (u >> 6));
+            *out++ = static_cast<char>(0x80 | (u & 0x3F));
         } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
+            *out++ = static_cast<char>(0xE0 | (u >> 12));
+            *out++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (u & 0x3F));
         }
     }
-    out += '"';
-}
-
-std::string JsonText(std::string_view windows1252)
-{
-    std::string out;
-    AppendJsonText(out, windows1252);
+    *out++ = '"';
     return out;
 }
 
-void AppendNumber(std::string& out, long long value)
+// Room for the JSON string of a record text.
+constexpr std::size_t kJsonTextRoom = 6 * kTextCapacity + 2;
+
+std::string JsonText(std::string_view windows1252)
 {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
+    if (windows1252.size() > kTextCapacity)
+        windows1252 = windows1252.substr(0, kTextCapacity);
+    char text[kJsonTextRoom];
+    return {text, PutJsonText(text, windows1252)};
+}
+
+// Writes `text` at `out`; returns the end.
+char* PutText(char* out, std::string_view text)
+{
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
 }
 
 // Standard output a piece at a time, for a result too long to hold whole.
@@ -219,17 +229,21 @@ int List(const Options& options)
     PiecewiseOut piecewise;
     std::string& out = piecewise.text();
     out += '[';
+    // One entry's line, made in place: the fixed parts, two numbers of at
+    // most 11 characters and two texts of at most 30 bytes.
+    char line[128 + 2 * kJsonTextRoom];
     for (int i = 0; i < n; ++i) {
         const BrowserEntry& e = SharedState.BrowserIndex[static_cast<std::size_t>(i)];
-        out += i == 0 ? "\n  {\"row\": " : ",\n  {\"row\": ";
-        AppendNumber(out, i + 1);
-        out += ", \"reference\": ";
-        AppendJsonText(out, e.reference);
-        out += ", \"customer\": ";
-        AppendJsonText(out, e.customer);
-        out += ", \"position\": ";
-        AppendNumber(out, e.position);
-        out += '}';
+        char* at = PutText(line, i == 0 ? "\n  {\"row\": " : ",\n  {\"row\": ");
+        at = std::to_chars(at, at + 12, i + 1).ptr;
+        at = PutText(at, ", \"reference\": ");
+        at = PutJsonText(at, std::string_view(e.reference).substr(0, kTextCapacity));
+        at = PutText(at, ", \"customer\": ");
+        at = PutJsonText(at, std::string_view(e.customer).substr(0, kTextCapacity));
+        at = PutText(at, ", \"position\": ");
+        at = std::to_chars(at, at + 12, e.position).ptr;
+        *at++ = '}';
+        out.append(line, at);
         piecewise.pass();
     }
     out += n == 0 ? "]\n" : "\n]\n";

@@ -101,8 +101,7 @@ Place Locate()
     Place place{DataFilePath(), DataDirectory()};
     if (const std::optional<QString> real = posix::LinkTarget(place.file)) {
         place.file = *real;
-        place.directory =
-            real->left(std::max<qsizetype>(1, real->lastIndexOf(QLatin1Char('/'))));
+        place.directory = real->left(std::max<qsizetype>(1, real->lastIndexOf(QLatin1Char('/'))));
     }
     return place;
 }
@@ -291,9 +290,9 @@ RecordBytes ReadRecord(std::int32_t record)
     CheckStillThere(record, count);
     CheckRecordNumber(record, count);
     RecordBytes bytes{};
-    if (const int err = posix::ReadAll(fd.get(), bytes.data(), bytes.size(),
-                                       static_cast<long long>(record) *
-                                           static_cast<long long>(kRecordSize)))
+    if (const int err =
+            posix::ReadAll(fd.get(), bytes.data(), bytes.size(),
+                           static_cast<long long>(record) * static_cast<long long>(kRecordSize)))
         Fail(path, ActionRead(), err);
     CheckUnchanged(record, bytes.data());
     return bytes;
@@ -466,9 +465,17 @@ int ListApplications(int order)
             for (std::size_t row = 0; row < n; ++row)
                 rowOf[static_cast<std::size_t>(sorted[row])] = static_cast<std::int32_t>(row);
         }
-        // Then the texts, each entry straight to its row.
+        // Then the texts, each entry straight to its row. The rows are
+        // scattered over the list: fetching the row of a record a few
+        // records ahead keeps the writes from waiting on memory.
         index.resize(n);
+        constexpr std::size_t kAhead = 16;
         ForEachRecord(fd.get(), path, n, [&](std::size_t k, const std::uint8_t* r) {
+            if (k + kAhead < n) {
+                const BrowserEntry* ahead = &index[static_cast<std::size_t>(rowOf[k + kAhead])];
+                __builtin_prefetch(ahead, 1);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead + 1) - 1, 1);
+            }
             BrowserEntry& e = index[static_cast<std::size_t>(rowOf[k])];
             e.reference.assign(StoredReference(r));
             e.customer.assign(StoredCustomer(r));

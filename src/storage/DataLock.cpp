@@ -14,8 +14,8 @@ namespace {
 // that could not be taken.
 [[noreturn]] void FailLock(const DataLock::Place& place, int error)
 {
-    Fail(place.dataFile, Text("verrouillage impossible (", "cannot lock (") + Native(place.lock) + ")",
-         error);
+    Fail(place.dataFile,
+         Text("verrouillage impossible (", "cannot lock (") + Native(place.lock) + ")", error);
 }
 
 } // namespace
@@ -31,8 +31,8 @@ DataLock::DataLock(Use use, const Place& place)
             // No lock file can be made (read-only, no directory, no inode
             // left): no writer can hold the lock either, since a holder
             // keeps its lock file until it lets go.
-            if (use == Reading && (err == EROFS || err == EACCES || err == EPERM ||
-                                   err == ENOENT || err == ENOSPC || err == EDQUOT))
+            if (use == Reading && (err == EROFS || err == EACCES || err == EPERM || err == ENOENT ||
+                                   err == ENOSPC || err == EDQUOT))
                 return;
             FailLock(place, err);
         }

@@ -224,7 +224,7 @@ bool StoreIdentification()
 std::int32_t SaveEnteredApplication()
 {
     return storage::SaveApplication(SharedState.MenuMode == 1 ? storage::SaveMode::Append
-                                                               : storage::SaveMode::Overwrite,
+                                                              : storage::SaveMode::Overwrite,
                                     SharedState.RecordNumber);
 }
 

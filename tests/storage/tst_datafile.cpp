@@ -248,6 +248,8 @@ private slots:
 
     void changedByAnotherInstance_data();
     void changedByAnotherInstance();
+    void oneByteChangedSinceListing_data();
+    void oneByteChangedSinceListing();
     void busyWhileAnotherInstanceWorks();
     void twoProcessesLoseNoUpdate();
 
@@ -748,7 +750,10 @@ void TestDataFile::failureLeavesFileUnchanged()
         QVERIFY(!DeleteApplication(SharedState.RecordNumber));
         QVERIFY(QString::fromStdString(LastDeletionFailure()).contains("No space left"));
     } else {
-        QVERIFY_THROWS_EXCEPTION(StorageError, SaveApplication(operation == "append" ? SaveMode::Append : SaveMode::Overwrite, SharedState.RecordNumber));
+        QVERIFY_THROWS_EXCEPTION(
+            StorageError,
+            SaveApplication(operation == "append" ? SaveMode::Append : SaveMode::Overwrite,
+                            SharedState.RecordNumber));
         QVERIFY(SharedState.Modified);
         QCOMPARE(SharedState.RecordNumber, 1);
     }
@@ -794,7 +799,8 @@ void TestDataFile::failureAfterTheChange()
         QVERIFY(DeleteApplication(SharedState.RecordNumber));
         QVERIFY(LastDeletionFailure().empty());
     } else {
-        SaveApplication(operation == "append" ? SaveMode::Append : SaveMode::Overwrite, SharedState.RecordNumber);
+        SaveApplication(operation == "append" ? SaveMode::Append : SaveMode::Overwrite,
+                        SharedState.RecordNumber);
         QVERIFY(!SharedState.Modified);
         QCOMPARE(SharedState.RecordNumber, operation == "append" ? 3 : 1);
     }
@@ -853,7 +859,8 @@ void TestDataFile::killedAtEachStep()
         if (operation == "delete")
             DeleteApplication(SharedState.RecordNumber);
         else
-            SaveApplication(operation == "append" ? SaveMode::Append : SaveMode::Overwrite, SharedState.RecordNumber);
+            SaveApplication(operation == "append" ? SaveMode::Append : SaveMode::Overwrite,
+                            SharedState.RecordNumber);
     });
     QCOMPARE(status, 42);
     QCOMPARE(ReadDataFile(), done ? after : before);
@@ -896,7 +903,8 @@ void TestDataFile::diskFull()
                     if (!DeleteApplication(SharedState.RecordNumber))
                         message = "not deleted: " + LastDeletionFailure();
                 } else {
-                    SaveApplication(operation == "append" ? SaveMode::Append : SaveMode::Overwrite, SharedState.RecordNumber);
+                    SaveApplication(operation == "append" ? SaveMode::Append : SaveMode::Overwrite,
+                                    SharedState.RecordNumber);
                 }
             } catch (const StorageError& e) {
                 message = e.what();
@@ -934,9 +942,7 @@ void TestDataFile::readOnlyDirectory()
                     report += QByteArray(name) + ": " + e.what() + "\n";
                 }
             };
-            attempt("append", [] {
-                SaveApplication(SaveMode::Append);
-            });
+            attempt("append", [] { SaveApplication(SaveMode::Append); });
             attempt("overwrite", [] {
                 SharedState.RecordNumber = 0;
                 SaveApplication(SaveMode::Overwrite, SharedState.RecordNumber);
@@ -1001,6 +1007,48 @@ void TestDataFile::changedByAnotherInstance()
             SaveApplication(SaveMode::Overwrite, SharedState.RecordNumber);
         else
             ReadApplication(SharedState.RecordNumber);
+        QFAIL("the change of the other instance went unnoticed");
+    } catch (const RecordError& e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains("another instance"), e.what());
+    }
+    QCOMPARE(ReadDataFile(), changed);
+}
+
+// The listing keeps no copy of the records: a change of any single byte of
+// the picked one, texts, padding or figures, must still be seen.
+void TestDataFile::oneByteChangedSinceListing_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("offset");
+    for (const char* op : {"read", "delete", "overwrite"}) {
+        QTest::addRow("%s, reference length", op) << op << 0;
+        QTest::addRow("%s, stale byte after the reference", op) << op << 29;
+        QTest::addRow("%s, customer", op) << op << 33;
+        QTest::addRow("%s, padding", op) << op << 66;
+        QTest::addRow("%s, lowest byte of a torque", op) << op << 68 + 56 * 1;
+        QTest::addRow("%s, last byte of a speed", op) << op << 347;
+        QTest::addRow("%s, last byte of the life", op) << op << 355;
+    }
+}
+
+void TestDataFile::oneByteChangedSinceListing()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, offset);
+    WriteDataFile(Numbered(3));
+    QCOMPARE(ListApplications(0), 3);
+    PickListed(2);
+    QCOMPARE(SharedState.RecordNumber, 1);
+    QByteArray changed = Numbered(3);
+    changed[356 + offset] = static_cast<char>(changed[356 + offset] ^ 0x01);
+    WriteDataFile(changed);
+    try {
+        if (operation == "delete")
+            DeleteApplication(1);
+        else if (operation == "overwrite")
+            SaveApplication(SaveMode::Overwrite, 1);
+        else
+            ReadApplication(1);
         QFAIL("the change of the other instance went unnoticed");
     } catch (const RecordError& e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains("another instance"), e.what());
