@@ -237,9 +237,9 @@ int List(const Options& options)
         char* at = PutText(line, i == 0 ? "\n  {\"row\": " : ",\n  {\"row\": ");
         at = std::to_chars(at, at + 12, i + 1).ptr;
         at = PutText(at, ", \"reference\": ");
-        at = PutJsonText(at, std::string_view(e.reference).substr(0, kTextCapacity));
+        at = PutJsonText(at, e.reference.view());
         at = PutText(at, ", \"customer\": ");
-        at = PutJsonText(at, std::string_view(e.customer).substr(0, kTextCapacity));
+        at = PutJsonText(at, e.customer.view());
         at = PutText(at, ", \"position\": ");
         at = std::to_chars(at, at + 12, e.position).ptr;
         *at++ = '}';

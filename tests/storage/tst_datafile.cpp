@@ -77,7 +77,14 @@ int CompareBytes(const std::string& a, const std::string& b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-int NaiveCompare(const BrowserEntry& a, const BrowserEntry& b, int order)
+// An entry as the plain procedure sees it.
+struct NaiveEntry {
+    std::string reference;
+    std::string customer;
+    std::int32_t position = 0;
+};
+
+int NaiveCompare(const NaiveEntry& a, const NaiveEntry& b, int order)
 {
     if (order == 1)
         return CompareBytes(a.customer, b.customer);
@@ -89,7 +96,7 @@ int NaiveCompare(const BrowserEntry& a, const BrowserEntry& b, int order)
     return CompareBytes(x, y);
 }
 
-std::vector<BrowserEntry> NaiveShellSort(std::vector<BrowserEntry> e, int order)
+std::vector<NaiveEntry> NaiveShellSort(std::vector<NaiveEntry> e, int order)
 {
     const int n = static_cast<int>(e.size());
     for (int h = n / 2; h > 0; h /= 2)
@@ -434,7 +441,8 @@ void TestDataFile::listingOrders()
     QCOMPARE(got, positions);
     QCOMPARE(SharedState.RecordNumber, positions[0]);
     const BrowserEntry& first = SharedState.BrowserIndex[0];
-    QCOMPARE(QByteArray::fromStdString(first.reference), references[positions[0]].toLatin1());
+    QCOMPARE(QByteArray::fromStdString(std::string(first.reference.view())),
+             references[positions[0]].toLatin1());
     // Listing passes every record through the working copy: the last stays.
     QCOMPARE(Bytes(SharedState.CurrentApplication), RecordOf(file, int(references.size()) - 1));
 }
@@ -463,7 +471,7 @@ void TestDataFile::listingMatchesTheShellSortProcedure()
         "abcdefghij", "abcdefghiJ", "abcdefghijk", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcd"};
     QRandomGenerator random(20240611u + static_cast<quint32>(count));
     QByteArray file;
-    std::vector<BrowserEntry> expected;
+    std::vector<NaiveEntry> expected;
     for (int i = 0; i < count; ++i) {
         std::string reference = pieces[random.bounded(int(std::size(pieces)))];
         std::string customer = pieces[random.bounded(int(std::size(pieces)))];
@@ -482,8 +490,8 @@ void TestDataFile::listingMatchesTheShellSortProcedure()
     QCOMPARE(got.size(), expected.size());
     for (std::size_t i = 0; i < got.size(); ++i) {
         QCOMPARE(got[i].position, expected[i].position);
-        QCOMPARE(got[i].reference, expected[i].reference);
-        QCOMPARE(got[i].customer, expected[i].customer);
+        QCOMPARE(std::string(got[i].reference.view()), expected[i].reference);
+        QCOMPARE(std::string(got[i].customer.view()), expected[i].customer);
     }
 }
 
