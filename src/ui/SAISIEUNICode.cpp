@@ -83,7 +83,8 @@ void SetFieldText(QLineEdit* field, const QString& text, Handler&& handler)
 
 } // namespace
 
-TFichSAISIEUNI::TFichSAISIEUNI(QWidget* parent) : QDialog(parent)
+TFichSAISIEUNI::TFichSAISIEUNI(QWidget* parent, Windows& windows)
+    : QDialog(parent), m_windows(windows)
 {
     setObjectName(QStringLiteral("FichSAISIEUNI"));
     setFont(platform::WindowFont());
@@ -576,21 +577,10 @@ void TFichSAISIEUNI::TBImprimClick()
     platform::guarded([] { charts::PrintUniformSheets(); });
 }
 
-charts::TRENDEM& TFichSAISIEUNI::efficiencyWindow()
-{
-    // The program's one efficiency window; a window made on its own (in a
-    // test) makes its own.
-    if (charts::TRENDEM* shared = Windows::instance().rendem())
-        return *shared;
-    if (m_rendem == nullptr)
-        m_rendem = new charts::TRENDEM(this);
-    return *m_rendem;
-}
-
 void TFichSAISIEUNI::Rendement1Click()
 {
     platform::guarded([this] {
-        charts::OpenEfficiencyWindow(efficiencyWindow(), charts::EfficiencyOpener::UniformLoad);
+        charts::OpenEfficiencyWindow(*m_windows.rendem(), charts::EfficiencyOpener::UniformLoad);
     });
 }
 
