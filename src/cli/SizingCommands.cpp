@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <istream>
 #include <limits>
 #include <ostream>
@@ -86,19 +87,28 @@ QStringList namesOf(const char* const* names)
 
 // One value of a request as the rules below read it, taken from a
 // QJsonValue or straight from a batch line: the same types and the same
-// contents.
+// contents. Texts and list items live in the Fields that hold the value.
 struct Field {
     enum Type { Number, Text, List, Other };
     Type type = Other;
-    double number = 0;        // Number: QJsonValue::toDouble()
-    std::string text;         // Text: the string, UTF-8
-    std::vector<Field> items; // List
+    double number = 0;       // Number: QJsonValue::toDouble()
+    std::string_view text;   // Text: the string, UTF-8
+    std::uint32_t first = 0; // List: its items, Fields::items[first, first + count)
+    std::uint32_t count = 0;
 };
 
 // A request's values by key, in QJsonObject's order of keys.
 struct Fields {
-    std::vector<std::pair<std::string, Field>> entries;
+    std::vector<std::pair<std::string_view, Field>> entries;
+    std::vector<Field> items;
+    std::deque<std::string> texts; // keys and texts taken from Qt's values
 
+    void clear()
+    {
+        entries.clear();
+        items.clear();
+        texts.clear();
+    }
     const Field* find(std::string_view key) const
     {
         for (const auto& entry : entries) {
@@ -114,9 +124,11 @@ struct Fields {
         const Field* f = find(key);
         return f != nullptr ? *f : none;
     }
+    const Field& item(const Field& list, std::size_t i) const { return items[list.first + i]; }
+    std::string_view keep(std::string text) { return texts.emplace_back(std::move(text)); }
 };
 
-Field fieldOf(const QJsonValue& v)
+Field fieldOf(Fields& fields, const QJsonValue& v)
 {
     Field f;
     if (v.isDouble()) {
@@ -124,13 +136,15 @@ Field fieldOf(const QJsonValue& v)
         f.number = v.toDouble();
     } else if (v.isString()) {
         f.type = Field::Text;
-        f.text = v.toString().toStdString();
+        f.text = fields.keep(v.toString().toStdString());
     } else if (v.isArray()) {
         f.type = Field::List;
-        const QJsonArray items = v.toArray();
-        f.items.reserve(static_cast<std::size_t>(items.size()));
-        for (const QJsonValue& item : items)
-            f.items.push_back(fieldOf(item));
+        std::vector<Field> items;
+        for (const QJsonValue& item : v.toArray())
+            items.push_back(fieldOf(fields, item));
+        f.first = static_cast<std::uint32_t>(fields.items.size());
+        f.count = static_cast<std::uint32_t>(items.size());
+        fields.items.insert(fields.items.end(), items.begin(), items.end());
     }
     return f;
 }
@@ -138,8 +152,10 @@ Field fieldOf(const QJsonValue& v)
 Fields fieldsOf(const QJsonObject& object)
 {
     Fields fields;
-    for (auto it = object.begin(); it != object.end(); ++it)
-        fields.entries.emplace_back(it.key().toStdString(), fieldOf(it.value()));
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const std::string_view key = fields.keep(it.key().toStdString());
+        fields.entries.emplace_back(key, fieldOf(fields, it.value()));
+    }
     return fields;
 }
 
@@ -156,10 +172,14 @@ SizingKind kindOf(const QString& command)
         QStringLiteral("unknown command \"%1\"; use rating, uniform or cycle").arg(command));
 }
 
-const std::string& textOf(const Field& v)
+std::string_view textOf(const Field& v)
 {
-    static const std::string none;
-    return v.type == Field::Text ? v.text : none;
+    return v.type == Field::Text ? v.text : std::string_view();
+}
+
+QString qtText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // "period 3, Ci: " for a cell of the periods, or nothing; made only for a
@@ -187,7 +207,7 @@ float decimalValue(const QString& key, const Field& v, int row = -1, int column 
         throw RequestError(key, cellPrefix(row, column) + QStringLiteral("must be a number"));
     if (v.text.empty())
         throw RequestError(key, cellPrefix(row, column) + QStringLiteral("not specified"));
-    const DecimalNumberReading f = ReadDecimalNumber(v.text);
+    const DecimalNumberReading f = ReadDecimalNumber(std::string(v.text));
     if (!f.ok())
         throw RequestError(key, cellPrefix(row, column) +
                                     (f.refusal == NumberRefusal::BeyondRange
@@ -197,7 +217,7 @@ float decimalValue(const QString& key, const Field& v, int row = -1, int column 
                                                           "digits, one decimal point "
                                                           "\".\", a leading sign and an "
                                                           "exponent are accepted"))
-                                        .arg(QString::fromStdString(v.text)));
+                                        .arg(qtText(v.text)));
     return f.value;
 }
 
@@ -214,17 +234,17 @@ std::int32_t wholeValue(const QString& key, const Field& v)
         throw RequestError(key, QStringLiteral("must be a whole number"));
     if (v.text.empty())
         throw RequestError(key, QStringLiteral("not specified"));
-    const WholeNumberReading n = ReadWholeNumber(v.text);
+    const WholeNumberReading n = ReadWholeNumber(std::string(v.text));
     if (!n.ok())
-        throw RequestError(key, QStringLiteral("\"%1\" is not a whole number: digits only")
-                                    .arg(QString::fromStdString(v.text)));
+        throw RequestError(
+            key, QStringLiteral("\"%1\" is not a whole number: digits only").arg(qtText(v.text)));
     return n.value;
 }
 
 int indexValue(const QString& key, const Field& v, int count)
 {
     if (v.type == Field::Text) {
-        const QString text = QString::fromStdString(v.text).trimmed();
+        const QString text = qtText(v.text).trimmed();
         if (text.isEmpty() || text == QLatin1String("-"))
             throw RequestError(key, QStringLiteral("not specified"));
     }
@@ -236,7 +256,7 @@ int indexValue(const QString& key, const Field& v, int count)
 
 ReferenceShaft shaftValue(const Field& v)
 {
-    const std::string& s = textOf(v);
+    const std::string_view s = textOf(v);
     if (s == "input")
         return InputShaft;
     if (s == "output")
@@ -246,7 +266,7 @@ ReferenceShaft shaftValue(const Field& v)
 
 Language languageValue(const Field& v)
 {
-    const std::string& s = textOf(v);
+    const std::string_view s = textOf(v);
     if (s == "fr")
         return French;
     if (s == "en")
@@ -254,26 +274,25 @@ Language languageValue(const Field& v)
     throw RequestError(QStringLiteral("lang"), QStringLiteral("must be fr or en"));
 }
 
-std::vector<PeriodEntry> periodsValue(const Field& v)
+std::vector<PeriodEntry> periodsValue(const Fields& fields, const Field& v)
 {
     const QString key = QStringLiteral("periods");
     if (v.type != Field::List)
         throw RequestError(key, QStringLiteral("must be a list of periods [D, Ci, Cf, Vi, Vf]"));
-    const std::vector<Field>& rows = v.items;
-    if (rows.empty())
+    if (v.count == 0)
         throw RequestError(key, QStringLiteral("at least one period is needed"));
-    if (rows.size() > static_cast<std::size_t>(kMaxPeriods))
+    if (v.count > static_cast<std::size_t>(kMaxPeriods))
         throw RequestError(key, QStringLiteral("at most %1 periods").arg(kMaxPeriods));
     std::vector<PeriodEntry> periods;
-    periods.reserve(rows.size());
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        const Field& cells = rows[row];
-        if (cells.type != Field::List || cells.items.size() != 5)
+    periods.reserve(v.count);
+    for (std::size_t row = 0; row < v.count; ++row) {
+        const Field& cells = fields.item(v, row);
+        if (cells.type != Field::List || cells.count != 5)
             throw RequestError(key, QStringLiteral("period %1").arg(row + 1) +
                                         QStringLiteral(": needs five values D,Ci,Cf,Vi,Vf"));
         float values[5];
         for (int c = 0; c < 5; ++c)
-            values[c] = decimalValue(key, cells.items[static_cast<std::size_t>(c)],
+            values[c] = decimalValue(key, fields.item(cells, static_cast<std::size_t>(c)),
                                      static_cast<int>(row), c);
         periods.push_back({values[0], values[1], values[2], values[3], values[4]});
     }
@@ -342,7 +361,7 @@ SizingRequest buildRequest(SizingKind kind, const Fields& fields)
     const Keys keys = keysOf(kind);
     for (const auto& entry : fields.entries) {
         if (!listed(keys.required, entry.first) && !listed(keys.optional, entry.first))
-            throw RequestError(QString::fromStdString(entry.first),
+            throw RequestError(qtText(entry.first),
                                QStringLiteral("not an option of this command"));
     }
     for (const char* const* k = keys.required; *k != nullptr; ++k) {
@@ -370,7 +389,7 @@ SizingRequest buildRequest(SizingKind kind, const Fields& fields)
         r.speed = decimalValue(QStringLiteral("speed"), fields.value("speed"));
         break;
     case SizingKind::Cycle:
-        r.periods = periodsValue(fields.value("periods"));
+        r.periods = periodsValue(fields, fields.value("periods"));
         break;
     }
     checkRequest(r);
@@ -421,19 +440,22 @@ void usageError(const QString& text)
 // or its own refusal.
 class PlainLine {
 public:
-    explicit PlainLine(std::string_view line) : m_p(line.data()), m_end(line.data() + line.size())
+    PlainLine(std::string_view line, Fields& fields)
+        : m_p(line.data()), m_end(line.data() + line.size()), m_fields(fields)
     {
     }
 
-    bool read(Fields& fields)
+    // The values' texts are views of the line.
+    bool read()
     {
+        Fields& fields = m_fields;
         skipBlanks();
         if (!take('{'))
             return false;
         skipBlanks();
         if (!take('}')) {
             for (;;) {
-                std::string key;
+                std::string_view key;
                 if (!readText(key))
                     return false;
                 skipBlanks();
@@ -443,7 +465,7 @@ public:
                 Field value;
                 if (!readValue(value, 0))
                     return false;
-                fields.entries.emplace_back(std::move(key), std::move(value));
+                fields.entries.emplace_back(key, value);
                 skipBlanks();
                 if (take('}'))
                     break;
@@ -481,7 +503,7 @@ private:
     }
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-    bool readText(std::string& text)
+    bool readText(std::string_view& text)
     {
         if (!take('"'))
             return false;
@@ -494,7 +516,7 @@ private:
         }
         if (m_p == m_end)
             return false;
-        text.assign(first, m_p);
+        text = std::string_view(first, static_cast<std::size_t>(m_p - first));
         ++m_p;
         return true;
     }
@@ -513,21 +535,28 @@ private:
                 return false;
             ++m_p;
             value.type = Field::List;
+            // The items of a list side by side: those of its lists first.
+            std::vector<Field>& items = m_lists[static_cast<std::size_t>(depth)];
+            items.clear();
             skipBlanks();
-            if (take(']'))
-                return true;
-            for (;;) {
-                Field item;
-                if (!readValue(item, depth + 1))
-                    return false;
-                value.items.push_back(std::move(item));
-                skipBlanks();
-                if (take(']'))
-                    return true;
-                if (!take(','))
-                    return false;
-                skipBlanks();
+            if (!take(']')) {
+                for (;;) {
+                    Field item;
+                    if (!readValue(item, depth + 1))
+                        return false;
+                    items.push_back(item);
+                    skipBlanks();
+                    if (take(']'))
+                        break;
+                    if (!take(','))
+                        return false;
+                    skipBlanks();
+                }
             }
+            value.first = static_cast<std::uint32_t>(m_fields.items.size());
+            value.count = static_cast<std::uint32_t>(items.size());
+            m_fields.items.insert(m_fields.items.end(), items.begin(), items.end());
+            return true;
         }
         value.type = Field::Number;
         return readNumber(value.number);
@@ -591,25 +620,28 @@ private:
 
     const char* m_p;
     const char* m_end;
+    Fields& m_fields;
+    std::vector<Field> m_lists[2];
 };
 
 // A batch line's request: {"command": ..., the values of that command}.
-SizingRequest batchRequest(Fields fields)
+SizingRequest batchRequest(Fields& fields)
 {
     const auto command = std::find_if(fields.entries.begin(), fields.entries.end(),
                                       [](const auto& entry) { return entry.first == "command"; });
     if (command == fields.entries.end() || command->second.type != Field::Text)
         throw RequestError(QStringLiteral("command"), QStringLiteral("missing"));
-    const QString name = QString::fromStdString(command->second.text);
+    const QString name = qtText(command->second.text);
     fields.entries.erase(command);
     return buildRequest(kindOf(name), fields);
 }
 
-SizingRequest readBatchLine(std::string_view line)
+// `fields`: room for the line's values, kept from line to line.
+SizingRequest readBatchLine(std::string_view line, Fields& fields)
 {
-    Fields fields;
-    if (PlainLine(line).read(fields))
-        return batchRequest(std::move(fields));
+    fields.clear();
+    if (PlainLine(line, fields).read())
+        return batchRequest(fields);
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(
         QByteArray(line.data(), static_cast<qsizetype>(line.size())), &error);
@@ -868,7 +900,8 @@ void AppendSizingResult(std::string& out, const SizingRequest& r)
 
 SizingRequest ParseBatchLine(std::string_view line)
 {
-    return readBatchLine(line);
+    Fields fields;
+    return readBatchLine(line, fields);
 }
 
 QJsonObject RunSizing(const SizingRequest& r)
@@ -943,12 +976,13 @@ int RunBatch(std::istream& in, std::ostream& out)
         return static_cast<bool>(out);
     };
     std::string line;
+    Fields fields;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         const std::size_t start = answers.size();
         try {
-            AppendSizingResult(answers, readBatchLine(line));
+            AppendSizingResult(answers, readBatchLine(line, fields));
         } catch (const std::exception& e) {
             answers.resize(start);
             answers += "{\"error\":";
