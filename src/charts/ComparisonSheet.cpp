@@ -345,7 +345,7 @@ namespace {
 constexpr double kLeft = 10.0;
 constexpr double kWidth = 190.0;
 // Table font sizes tried, from the largest down, until the columns fit.
-constexpr int kTableSizes[] = {9, 8, 7, 6};
+constexpr int kTableSizes[] = {9, 8, 7, 6, 5};
 
 // Draws `table` with its top at `top` pixels across kWidth millimetres;
 // returns the pixel row of its bottom line.
@@ -354,6 +354,7 @@ int drawTable(Canvas& canvas, const TextTable& table, int top, float sx, float s
     const auto X = [sx](double mm) { return MmToPixels(mm, sx); };
     const int columns = static_cast<int>(table.headings.size());
     const int padding = X(2);
+    const int available = X(kLeft + kWidth) - X(kLeft);
 
     canvas.setFontFace(QStringLiteral("Times New Roman"));
     canvas.setFontColor(Qt::black);
@@ -373,12 +374,18 @@ int drawTable(Canvas& canvas, const TextTable& table, int top, float sx, float s
             widths[static_cast<std::size_t>(col)] = w + padding;
             total += w + padding;
         }
-        if (total <= X(kWidth) || size == kTableSizes[std::size(kTableSizes) - 1])
+        if (total <= available || size == kTableSizes[std::size(kTableSizes) - 1])
             break;
     }
-    // What is left of the width goes to the columns alike.
-    const int total = std::accumulate(widths.begin(), widths.end(), 0);
-    const int spare = std::max(0, X(kWidth) - total);
+    // What is left of the width goes to the columns alike; columns that do
+    // not fit even in the smallest font share the width as they need it.
+    int total = std::accumulate(widths.begin(), widths.end(), 0);
+    if (total > available) {
+        for (int& w : widths)
+            w = static_cast<int>(static_cast<long long>(w) * available / total);
+        total = std::accumulate(widths.begin(), widths.end(), 0);
+    }
+    const int spare = std::max(0, available - total);
     std::vector<int> edges{X(kLeft)};
     for (int col = 0; col < columns; ++col)
         edges.push_back(edges.back() + widths[static_cast<std::size_t>(col)] + spare / columns +
@@ -456,13 +463,27 @@ int drawTable(Canvas& canvas, const TextTable& table, int top, float sx, float s
     return bottom;
 }
 
-// The lines of a paragraph from `top` down, in the font as set; returns the
-// top of the line that would follow.
+// The lines of a paragraph from `top` down, in the font as set, each
+// broken between words where it would pass the right edge; returns the top
+// of the line that would follow.
 int drawLines(Canvas& canvas, const QStringList& lines, int top, float sx)
 {
     const int step = RoundToInt(1.25 * FontPixelHeight(canvas));
+    const int left = MmToPixels(kLeft, sx);
+    const int width = MmToPixels(kLeft + kWidth, sx) - left;
     for (const QString& line : lines) {
-        canvas.textOut(MmToPixels(kLeft, sx), top, line);
+        QString shown;
+        for (const QString& word : line.split(QLatin1Char(' '))) {
+            const QString longer = shown.isEmpty() ? word : shown + QLatin1Char(' ') + word;
+            if (!shown.isEmpty() && canvas.textWidth(longer) > width) {
+                canvas.textOut(left, top, shown);
+                top += step;
+                shown = word;
+            } else {
+                shown = longer;
+            }
+        }
+        canvas.textOut(left, top, shown);
         top += step;
     }
     return top;
