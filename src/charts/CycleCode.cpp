@@ -285,8 +285,7 @@ void TCycle::CycleActivate()
 
 void TCycle::MImprimClick()
 {
-    if (platform::runPrintDialog(this))
-        PrintCyclePage();
+    platform::printThroughDialog(this, [] { PrintCyclePage(); });
     PaintCycleDiagram();
 }
 

@@ -103,6 +103,7 @@ void PrintCyclePage()
 {
     platform::Printer& printer = SheetPrinter();
     const CycleTable table = CurrentCycleTable();
+    UseTablePeriodCount(table);
     PrintDocument(printer, [&](Canvas& canvas, int pageWidth) {
         const PageScales scales = ScalesOfPage(printer);
         PrintSheetHeader(canvas, pageWidth, QString(), false, scales.sx, scales.sy);

@@ -1,6 +1,9 @@
 #include "platform/Fonts.h"
 
 #include "core/Numbers.h"
+#include "platform/Settings.h"
+
+#include <QFontMetrics>
 
 #include <cstdlib>
 
@@ -24,6 +27,23 @@ QString MappedFamily(const QString& face)
 bool IsHeavyFace(const QString& face)
 {
     return face.trimmed().compare(QLatin1String("arial black"), Qt::CaseInsensitive) == 0;
+}
+
+int MappedStretch(const QString& face)
+{
+    const QString key = face.trimmed().toLower();
+    if (key == QLatin1String("ms sans serif") || key == QLatin1String("ms shell dlg") ||
+        key == QLatin1String("ms shell dlg 2"))
+        return kWindowFontStretch;
+    return 100;
+}
+
+int ListRowHeight(const QFont& font, int clientHeight)
+{
+    const int natural = QFontMetrics(font).height() + 1;
+    if (clientHeight <= natural)
+        return natural;
+    return clientHeight / (clientHeight / natural);
 }
 
 int FontHeightForSize(int points, int pixelsPerInch)
@@ -54,6 +74,7 @@ QFont ToQFont(const Font& font, int pixelsPerInch)
         qfont.setWeight((font.style & fsBold) ? QFont::Bold : QFont::Normal);
     qfont.setItalic((font.style & fsItalic) != 0);
     qfont.setUnderline((font.style & fsUnderline) != 0);
+    qfont.setStretch(MappedStretch(font.face));
     return qfont;
 }
 

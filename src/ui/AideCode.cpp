@@ -131,18 +131,15 @@ constexpr int kExampleTop = 320;
 constexpr int kExampleRowHeight = 16;
 constexpr int kExampleLefts[7] = {24, 104, 184, 248, 320, 384, 416};
 
-// "MS Sans Serif" at the given pixel height. The face that stands in for it
-// runs a few per cent wider, so its letters are set a little closer: the
-// labels that follow one another on a line keep their places and do not
-// overlap.
+// "MS Sans Serif" at the given pixel height, in the face that stands in for
+// it at the width the platform maps it to: the labels that follow one
+// another on a line keep their places and do not overlap.
 QFont helpFont(int pixels, bool bold)
 {
     platform::Font font;
     font.height = -pixels;
     font.style = bold ? platform::fsBold : platform::fsRegular;
-    QFont qfont = platform::ToQFont(font, 96);
-    qfont.setLetterSpacing(QFont::PercentageSpacing, 95);
-    return qfont;
+    return platform::ToQFont(font, 96);
 }
 
 } // namespace

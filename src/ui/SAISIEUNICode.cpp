@@ -9,6 +9,7 @@
 #include "platform/Fonts.h"
 #include "platform/Modal.h"
 #include "platform/Printer.h"
+#include "platform/Settings.h"
 #include "storage/DataFile.h"
 #include "ui/EntryFields.h"
 #include "ui/Messages.h"
@@ -85,9 +86,7 @@ void SetFieldText(QLineEdit* field, const QString& text, Handler&& handler)
 TFichSAISIEUNI::TFichSAISIEUNI(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FichSAISIEUNI"));
-    QFont font(platform::MappedFamily(QStringLiteral("MS Sans Serif")));
-    font.setPointSize(8);
-    setFont(font);
+    setFont(platform::WindowFont());
 
     buildComponents();
 
@@ -183,6 +182,7 @@ void TFichSAISIEUNI::buildComponents()
     LBRapport->setObjectName(QStringLiteral("LBRapport"));
     LBRapport->setGeometry(496, 102, 65, 41);
     LBRapport->setSelectionMode(QAbstractItemView::SingleSelection);
+    ShowWholeRows(*LBRapport);
     for (int i = 0; i < kRatioCount; ++i)
         LBRapport->addItem(QString());
     connect(LBRapport, &QListWidget::itemSelectionChanged, this, [this] {
@@ -331,6 +331,14 @@ void TFichSAISIEUNI::disableFourCommands()
     setTBImprim(false, 1);
 }
 
+void TFichSAISIEUNI::disablePrinting()
+{
+    // The sheet states the life and the sector beside the proposals: it
+    // prints again once an OK has sized for the new ones.
+    Imprimer1->setEnabled(false);
+    setTBImprim(false, 1);
+}
+
 void TFichSAISIEUNI::setTBImprim(bool enabled, int image)
 {
     m_tbImprimImage = image;
@@ -433,6 +441,7 @@ void TFichSAISIEUNI::EditVieChange()
 {
     if (ReadWholeField(*EditVie, SharedState.CurrentApplication.life))
         SharedState.Modified = true;
+    disablePrinting();
 }
 
 void TFichSAISIEUNI::EditVieEnter()
@@ -449,6 +458,7 @@ void TFichSAISIEUNI::EditSecteurChange()
 {
     if (ReadWholeField(*EditSecteur, SharedState.CurrentApplication.sector))
         SharedState.Modified = true;
+    disablePrinting();
 }
 
 void TFichSAISIEUNI::EditSecteurEnter()
@@ -557,10 +567,8 @@ void TFichSAISIEUNI::Fermer2Click()
 
 void TFichSAISIEUNI::Imprimer1Click()
 {
-    platform::guarded([this] {
-        if (platform::runPrintDialog(this))
-            charts::PrintUniformSheets();
-    });
+    platform::guarded(
+        [this] { platform::printThroughDialog(this, [] { charts::PrintUniformSheets(); }); });
 }
 
 void TFichSAISIEUNI::TBImprimClick()

@@ -122,7 +122,7 @@ public:
     QLabel* LblASL = nullptr;
     QLabel* LblASR = nullptr;
 
-    // PrintDialog1 is the platform's print dialog (platform::runPrintDialog),
+    // PrintDialog1 is the platform's print dialog (platform::printThroughDialog),
     // asked on the program's current printer.
 
 public slots:
@@ -156,6 +156,7 @@ private:
     QString label11Text() const;
     void setLabel11();
     void disableFourCommands();
+    void disablePrinting();
     void applyOkRule();
     // Change handling of the torque and speed fields.
     void readLoadField(QLineEdit* field, float& value);

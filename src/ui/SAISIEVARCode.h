@@ -194,6 +194,7 @@ private:
     void setTexts();
     void refreshGrid();
     void disableFourCommands();
+    void disablePrinting();
     void setPrintImage(int image);
     void updateOkState(bool allChosen);
     void setMainBlockVisible(bool visible);
@@ -201,6 +202,8 @@ private:
     // The grid check: false (message shown, current cell on the bad cell)
     // at the first empty, malformed or zero-duration cell of rows 1..n.
     bool checkGrid();
+    // Gives the keyboard focus to the grid's current cell.
+    void focusCurrentCell();
     // Stores rows 1..n into CurrentApplication and checks the input-shaft
     // speeds against 6000 rpm; false at the first row over the limit.
     bool storeCycle(bool forCycleCommand);
