@@ -6,6 +6,7 @@
 #include "platform/Modal.h"
 #include "platform/Pictures.h"
 #include "platform/Printer.h"
+#include "platform/Settings.h"
 #include "ui/EntryFields.h"
 
 #include <QAction>
@@ -53,8 +54,7 @@ QTableWidget* MakeGrid(QWidget* parent, const char* name)
 TComparaison::TComparaison(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Comparaison"));
-    QFont font(platform::MappedFamily(QStringLiteral("MS Sans Serif")));
-    font.setPointSize(8);
+    const QFont font = platform::WindowFont();
     setFont(font);
 
     MainMenu1 = new QMenuBar(this);
@@ -201,8 +201,7 @@ void TComparaison::SetApplication(const charts::ComparedApplication& application
 void TComparaison::ImprimerClick()
 {
     platform::guarded([this] {
-        if (platform::runPrintDialog(this))
-            charts::PrintComparisonSheet(m_application);
+        platform::printThroughDialog(this, [this] { charts::PrintComparisonSheet(m_application); });
     });
 }
 
@@ -222,7 +221,7 @@ int OpenComparisonWindow(TComparaison& window, const charts::ComparedApplication
     return platform::showModal(window);
 }
 
-ComparisonCommand::ComparisonCommand(QMenuBar& bar, std::function<TComparaison&()> window)
+ComparisonCommand::ComparisonCommand(QMenuBar& bar, std::function<TComparaison*()> window)
     : QObject(&bar), m_window(std::move(window))
 {
     MComparer = bar.addAction(QString());
@@ -252,10 +251,18 @@ void ComparisonCommand::Disable()
 
 void ComparisonCommand::MComparerClick()
 {
-    platform::guarded([this] { OpenComparisonWindow(m_window(), m_application); });
+    platform::guarded([this] {
+        TComparaison* window = m_window ? m_window() : nullptr;
+        if (window == nullptr) {
+            if (m_own == nullptr)
+                m_own = new TComparaison(qobject_cast<QWidget*>(parent())->window());
+            window = m_own;
+        }
+        OpenComparisonWindow(*window, m_application);
+    });
 }
 
-ComparisonCommand* AddComparisonMenu(QMenuBar& bar, std::function<TComparaison&()> window)
+ComparisonCommand* AddComparisonMenu(QMenuBar& bar, std::function<TComparaison*()> window)
 {
     return new ComparisonCommand(bar, std::move(window));
 }

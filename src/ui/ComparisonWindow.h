@@ -70,8 +70,10 @@ int OpenComparisonWindow(TComparaison& window, const charts::ComparedApplication
 class ComparisonCommand : public QObject {
     Q_OBJECT
 public:
-    // `window` hands out the comparison window to open.
-    ComparisonCommand(QMenuBar& bar, std::function<TComparaison&()> window);
+    // `window` hands out the comparison window to open; while it hands out
+    // none (an entry window made on its own, in a test), the command opens
+    // a window of its own.
+    ComparisonCommand(QMenuBar& bar, std::function<TComparaison*()> window);
 
     QAction* MComparer = nullptr;
 
@@ -87,12 +89,13 @@ public slots:
     void MComparerClick();
 
 private:
-    std::function<TComparaison&()> m_window;
+    std::function<TComparaison*()> m_window;
+    TComparaison* m_own = nullptr;
     charts::ComparedApplication m_application;
 };
 
 // Adds the comparison command at the end of `bar` (disabled), opening the
 // window that `window` hands out.
-ComparisonCommand* AddComparisonMenu(QMenuBar& bar, std::function<TComparaison&()> window);
+ComparisonCommand* AddComparisonMenu(QMenuBar& bar, std::function<TComparaison*()> window);
 
 } // namespace kalvent::ui

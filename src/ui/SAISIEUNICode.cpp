@@ -11,6 +11,7 @@
 #include "platform/Printer.h"
 #include "platform/Settings.h"
 #include "storage/DataFile.h"
+#include "ui/ComparisonWindow.h"
 #include "ui/EntryFields.h"
 #include "ui/Messages.h"
 #include "ui/NumberFields.h"
@@ -124,6 +125,7 @@ void TFichSAISIEUNI::buildComponents()
     connect(Imprimer1, &QAction::triggered, this, &TFichSAISIEUNI::Imprimer1Click);
     connect(Enregistre1, &QAction::triggered, this, &TFichSAISIEUNI::Enregistre1Click);
     connect(Rendement1, &QAction::triggered, this, &TFichSAISIEUNI::Rendement1Click);
+    m_comparison = AddComparisonMenu(*MainMenu1, [] { return Windows::instance().comparaison(); });
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("ClientArea"));
@@ -317,6 +319,7 @@ void TFichSAISIEUNI::setTexts()
     SetLabel(Label20, MinimumLifeMessage());
     SetShaftTexts(*RGREFArbre, m_shaftItems);
     SetFileMenuTexts(*Fermer1, *Fermer2, *Imprimer1, *Enregistre1, *Rendement1);
+    m_comparison->SetTexts();
     // Renaming the entries in place keeps the selected one.
     for (int i = 0; i < kRatioCount; ++i)
         LBRapport->item(i)->setText(RatioEntryText(i));
@@ -326,6 +329,7 @@ void TFichSAISIEUNI::setTexts()
 void TFichSAISIEUNI::disableFourCommands()
 {
     Rendement1->setEnabled(false);
+    m_comparison->Disable();
     Imprimer1->setEnabled(false);
     Enregistre1->setEnabled(false);
     setTBImprim(false, 1);
@@ -496,6 +500,8 @@ bool TFichSAISIEUNI::runSelectionAndShow()
     // A negative torque or speed is sized by its magnitude in the selection.
     const std::string notice =
         SelectUniformLoad(m_torque, m_speed, m_shaft, SelectedEntry(LBRapport));
+    m_comparison->Sized(
+        charts::CompareUniformApplication(m_torque, m_speed, m_shaft, SelectedEntry(LBRapport)));
     const SelectionResult& main = SharedState.Main;
     const SelectionResult& alternative = SharedState.Alternative;
     if (main.found) {
@@ -621,6 +627,7 @@ void TFichSAISIEUNI::FichSAISIEUNIActivate()
     setTexts();
     SelectLBRapportEntry(app.ratioIndex);
     Rendement1->setEnabled(false);
+    m_comparison->Disable();
     if (reopened) {
         const bool found = runSelectionAndShow();
         Rendement1->setEnabled(found);

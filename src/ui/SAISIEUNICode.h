@@ -26,6 +26,8 @@ class TRENDEM;
 
 namespace kalvent::ui {
 
+class ComparisonCommand;
+
 // The uniform-load window: one torque and one speed on one shaft, sized by
 // SelectUniformLoad. Created once at start, shown modally by the start form
 // through ShowUniformWindow, hidden again on closing.
@@ -174,8 +176,9 @@ private:
     int m_tbImprimImage = 1;
 
     ReferenceShaft m_shaft = InputShaft;
-    float m_torque = 0; // Nm
-    float m_speed = 0;  // rpm
+    float m_torque = 0;                        // Nm
+    float m_speed = 0;                         // rpm
+    ComparisonCommand* m_comparison = nullptr; // the last menu of the bar
     charts::TRENDEM* m_rendem = nullptr;
 };
 

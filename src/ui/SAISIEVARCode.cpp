@@ -13,11 +13,13 @@
 #include "platform/Printer.h"
 #include "storage/DataFile.h"
 #include "ui/AideCode.h"
+#include "ui/ComparisonWindow.h"
 #include "ui/EntryFields.h"
 #include "ui/Messages.h"
 #include "ui/NumberFields.h"
 #include "ui/TextFields.h"
 #include "ui/VRQLBRCODE.h"
+#include "ui/Windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -233,6 +235,7 @@ void TFichSAISIEVAR::createComponents()
     Aide1->setObjectName(QStringLiteral("Aide1"));
     Rendement1->setObjectName(QStringLiteral("Rendement1"));
     MCycle->setObjectName(QStringLiteral("MCycle"));
+    m_comparison = AddComparisonMenu(*MainMenu1, [] { return Windows::instance().comparaison(); });
     layout->setMenuBar(MainMenu1);
 
     ClientArea = new QWidget(this);
@@ -467,6 +470,7 @@ void TFichSAISIEVAR::setTexts()
     SetFileMenuTexts(*Fichier1, *Fermer1, *Imprimer1, *Enregistre1, *Rendement1);
     Aide1->setText(Pick("A&ide", "&Help"));
     setTableCommandTexts();
+    m_comparison->SetTexts();
 
     {
         const QSignalBlocker block(LBRapport);
@@ -548,6 +552,7 @@ void TFichSAISIEVAR::disableFourCommands()
 {
     Enregistre1->setEnabled(false);
     Rendement1->setEnabled(false);
+    m_comparison->Disable();
     Imprimer1->setEnabled(false);
     TBImprim->setEnabled(false);
     setPrintImage(1);
@@ -868,6 +873,7 @@ bool TFichSAISIEVAR::runSelectionAndShow(bool reportNoLoad)
     if (SharedState.Modified)
         Enregistre1->setEnabled(main.found);
     Rendement1->setEnabled(main.found);
+    m_comparison->Sized(charts::CompareCycleApplication(g_periodCount, ChosenEntry(*LBRapport)));
     if (main.found || alt.found) {
         Imprimer1->setEnabled(true);
         TBImprim->setEnabled(true);
@@ -1038,6 +1044,7 @@ void TFichSAISIEVAR::FichSAISIEVARActivate()
         Enregistre1->setEnabled(false);
         Imprimer1->setEnabled(false);
         Rendement1->setEnabled(false);
+        m_comparison->Disable();
         TBImprim->setEnabled(false);
         setPrintImage(1);
 

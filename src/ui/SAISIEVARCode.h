@@ -34,6 +34,7 @@ class TRENDEM;
 
 namespace kalvent::ui {
 
+class ComparisonCommand;
 class TAideVar;
 
 // The load-cycle entry window: a cycle of 1 to 14 periods is typed into the
@@ -227,6 +228,7 @@ private:
     TAideVar* m_help = nullptr;
     charts::TCycle* m_cycle = nullptr;
     charts::TRENDEM* m_rendem = nullptr;
+    ComparisonCommand* m_comparison = nullptr; // the last menu of the bar
 
     friend void FillCycleFromRecord(TFichSAISIEVAR& window);
 };

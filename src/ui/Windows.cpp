@@ -3,6 +3,7 @@
 #include "charts/CycleCode.h"
 #include "charts/RendementCode.h"
 #include "ui/AideCode.h"
+#include "ui/ComparisonWindow.h"
 #include "ui/DiagrammeCode.h"
 #include "ui/FichMDGBCode.h"
 #include "ui/SAISIEUNICode.h"
@@ -46,6 +47,15 @@ void Windows::createAll()
     m_help->setDiagramWindow(m_diagram);
 }
 
+TComparaison* Windows::comparaison()
+{
+    if (m_start && !m_comparison) {
+        m_comparison = new TComparaison(m_start);
+        m_order << m_comparison->objectName();
+    }
+    return m_comparison;
+}
+
 void Windows::destroyAll()
 {
     delete m_start; // parent of all the others
@@ -57,6 +67,7 @@ void Windows::destroyAll()
     m_efficiency = nullptr;
     m_cycleDiagram = nullptr;
     m_message = nullptr;
+    m_comparison = nullptr;
 }
 
 } // namespace kalvent::ui

@@ -11,6 +11,7 @@ class TRENDEM;
 namespace kalvent::ui {
 
 class TAideVar;
+class TComparaison;
 class TDiagramme;
 class TFichMDGB;
 class TFichSAISIEUNI;
@@ -41,6 +42,9 @@ public:
     charts::TRENDEM* rendem() const { return m_efficiency; }
     charts::TCycle* cycle() const { return m_cycleDiagram; }
     TFichMDGB* fichMDGB() const { return m_message; }
+    // The comparison window, created on its first use with the start form
+    // as parent; null before createAll().
+    TComparaison* comparaison();
 
     // Object names of the windows in the order they were created.
     const QStringList& creationOrder() const { return m_order; }
@@ -56,6 +60,7 @@ private:
     charts::TRENDEM* m_efficiency = nullptr;
     charts::TCycle* m_cycleDiagram = nullptr;
     TFichMDGB* m_message = nullptr;
+    TComparaison* m_comparison = nullptr;
     QStringList m_order;
 };
 
