@@ -176,9 +176,10 @@ private:
     int m_tbImprimImage = 1;
 
     ReferenceShaft m_shaft = InputShaft;
-    float m_torque = 0;                        // Nm
-    float m_speed = 0;                         // rpm
-    ComparisonCommand* m_comparison = nullptr; // the last menu of the bar
+    float m_torque = 0; // Nm
+    float m_speed = 0;  // rpm
+    // The comparison command, the last menu of the bar.
+    ComparisonCommand* m_comparison = nullptr;
     charts::TRENDEM* m_rendem = nullptr;
 };
 

@@ -228,7 +228,8 @@ private:
     TAideVar* m_help = nullptr;
     charts::TCycle* m_cycle = nullptr;
     charts::TRENDEM* m_rendem = nullptr;
-    ComparisonCommand* m_comparison = nullptr; // the last menu of the bar
+    // The comparison command, the last menu of the bar.
+    ComparisonCommand* m_comparison = nullptr;
 
     friend void FillCycleFromRecord(TFichSAISIEVAR& window);
 };
