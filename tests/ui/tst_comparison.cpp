@@ -126,7 +126,8 @@ QLineEdit* CellEditor(TFichSAISIEVAR& w)
 
 // A cycle whose standstill peak of 600 Nm rules out the small sizes, on the
 // output shaft with ratio 1/15.
-const QList<QStringList> kPeakCycle{{"10", "30", "30", "100", "100"}, {"1", "600", "600", "0", "0"}};
+const QList<QStringList> kPeakCycle{{"10", "30", "30", "100", "100"},
+                                    {"1", "600", "600", "0", "0"}};
 
 [[nodiscard]] bool EnterCycle(TFichSAISIEVAR& w, const QList<QStringList>& cycle)
 {
@@ -246,8 +247,7 @@ QStringList PageTexts(const platform::RecordingCanvas& page)
 }
 
 // The texts drawn on the row of the page where `first` is drawn in bold.
-QStringList BoldRowOnPage(const platform::RecordingCanvas& page, const QString& first,
-                          int minimumY)
+QStringList BoldRowOnPage(const platform::RecordingCanvas& page, const QString& first, int minimumY)
 {
     int y = -1;
     for (const platform::CanvasCall& call : page.texts())
@@ -377,7 +377,7 @@ private slots:
             QVERIFY(!compare->isEnabled());
             QTest::mouseClick(w.BOK, Qt::LeftButton);
             QVERIFY(compare->isEnabled());
-            shownProposals = {w.LblType->text(), w.LblVie->text(), w.LblR->text(),
+            shownProposals = {w.LblType->text(),  w.LblVie->text(),  w.LblR->text(),
                               w.LblTypeP->text(), w.LblVieP->text(), w.LblRP->text()};
             OpenComparison(w, *w.MainMenu1, how);
             w.close();
@@ -401,9 +401,9 @@ private slots:
         QVERIFY(seen.marked);
         QCOMPARE(shownProposals.mid(0, 3),
                  (QStringList{seen.mainRow[0], seen.mainRow[5], seen.mainRow[6]}));
-        QCOMPARE(shownProposals.mid(3, 3),
-                 (QStringList{seen.alternativeRow[0], seen.alternativeRow[5],
-                              seen.alternativeRow[6]}));
+        QCOMPARE(
+            shownProposals.mid(3, 3),
+            (QStringList{seen.alternativeRow[0], seen.alternativeRow[5], seen.alternativeRow[6]}));
         QCOMPARE(seen.mainRow[0], QStringLiteral("63"));
         QCOMPARE(seen.alternativeRow[0], QStringLiteral("55"));
         QVERIFY(seen.alternativeRow[4].toDouble() > 100.0);
@@ -424,9 +424,9 @@ private slots:
             QVERIFY(texts.contains(french ? "COMPARAISON DES TAILLES" : "SIZE COMPARISON"));
             QVERIFY(texts.contains("Ateliers Durand"));
             QVERIFY(texts.contains(seen.load));
-            const platform::CanvasCall* sizes = page.findText(
-                french ? QStringLiteral("Toutes les tailles au rapport nominal 1/15")
-                       : QStringLiteral("Every size at nominal ratio 15 :1"));
+            const platform::CanvasCall* sizes =
+                page.findText(french ? QStringLiteral("Toutes les tailles au rapport nominal 1/15")
+                                     : QStringLiteral("Every size at nominal ratio 15 :1"));
             QVERIFY(sizes);
             // The sheet's main row is the window's, in the same order.
             QCOMPARE(BoldRowOnPage(page, seen.mainRow[0], sizes->to.y()), seen.mainRow);
