@@ -6,6 +6,9 @@
 #include <QFontMetrics>
 
 #include <cstdlib>
+#include <map>
+#include <tuple>
+#include <utility>
 
 namespace kalvent::platform {
 
@@ -58,7 +61,7 @@ int FontSizeForHeight(int height, int pixelsPerInch)
     return RoundToInt(std::abs(static_cast<double>(height)) * 72.0 / pixelsPerInch);
 }
 
-QFont ToQFont(const Font& font, int pixelsPerInch)
+static QFont BuildQFont(const Font& font, int pixelsPerInch)
 {
     QFont qfont(MappedFamily(font.face));
     qfont.setStyleHint(font.face.contains(QLatin1String("Times"), Qt::CaseInsensitive)
@@ -76,6 +79,20 @@ QFont ToQFont(const Font& font, int pixelsPerInch)
     qfont.setUnderline((font.style & fsUnderline) != 0);
     qfont.setStretch(MappedStretch(font.face));
     return qfont;
+}
+
+QFont ToQFont(const Font& font, int pixelsPerInch)
+{
+    // Each font is built once. The key holds every field the builder reads
+    // (the colour is not one of them). The cache lives to the end of the
+    // process: a font must not be destroyed after the application object.
+    using Key = std::tuple<QString, int, int, unsigned, int>;
+    static auto* const cache = new std::map<Key, QFont>;
+    Key key{font.face, font.size, font.height, font.style, pixelsPerInch};
+    auto found = cache->find(key);
+    if (found == cache->end())
+        found = cache->emplace(std::move(key), BuildQFont(font, pixelsPerInch)).first;
+    return found->second;
 }
 
 } // namespace kalvent::platform

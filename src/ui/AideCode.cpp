@@ -144,7 +144,7 @@ QFont helpFont(int pixels, bool bold)
 
 } // namespace
 
-TAideVar::TAideVar(QWidget* parent) : QDialog(parent)
+TAideVar::TAideVar(QWidget* parent, Windows& windows) : QDialog(parent), m_windows(windows)
 {
     setObjectName(QStringLiteral("AideVar"));
     setFont(helpFont(11, false));
@@ -206,16 +206,9 @@ void TAideVar::AideVarActivate()
     BDiag->setFocus();
 }
 
-TDiagramme& TAideVar::diagramWindow()
-{
-    if (!m_diagram)
-        m_diagram = new TDiagramme(this);
-    return *m_diagram;
-}
-
 void TAideVar::BDiagClick()
 {
-    TDiagramme& diagram = diagramWindow();
+    TDiagramme& diagram = *m_windows.diagramme();
     const std::uint8_t language = SharedState.CurrentLanguage;
     if (language == French || language == English) {
         const bool fr = language == French;

@@ -8,6 +8,7 @@
 #include "platform/Printer.h"
 #include "platform/Settings.h"
 #include "ui/EntryFields.h"
+#include "ui/Windows.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -19,8 +20,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <utility>
 
 namespace kalvent::ui {
 
@@ -221,8 +220,8 @@ int OpenComparisonWindow(TComparaison& window, const charts::ComparedApplication
     return platform::showModal(window);
 }
 
-ComparisonCommand::ComparisonCommand(QMenuBar& bar, std::function<TComparaison*()> window)
-    : QObject(&bar), m_window(std::move(window))
+ComparisonCommand::ComparisonCommand(QMenuBar& bar, Windows& windows)
+    : QObject(&bar), m_windows(windows)
 {
     MComparer = bar.addAction(QString());
     MComparer->setObjectName(QStringLiteral("MComparer"));
@@ -251,20 +250,12 @@ void ComparisonCommand::Disable()
 
 void ComparisonCommand::MComparerClick()
 {
-    platform::guarded([this] {
-        TComparaison* window = m_window ? m_window() : nullptr;
-        if (window == nullptr) {
-            if (m_own == nullptr)
-                m_own = new TComparaison(qobject_cast<QWidget*>(parent())->window());
-            window = m_own;
-        }
-        OpenComparisonWindow(*window, m_application);
-    });
+    platform::guarded([this] { OpenComparisonWindow(*m_windows.comparaison(), m_application); });
 }
 
-ComparisonCommand* AddComparisonMenu(QMenuBar& bar, std::function<TComparaison*()> window)
+ComparisonCommand* AddComparisonMenu(QMenuBar& bar, Windows& windows)
 {
-    return new ComparisonCommand(bar, std::move(window));
+    return new ComparisonCommand(bar, windows);
 }
 
 } // namespace kalvent::ui

@@ -5,8 +5,6 @@
 #include <QDialog>
 #include <QObject>
 
-#include <functional>
-
 class QAction;
 class QLabel;
 class QMenu;
@@ -16,6 +14,8 @@ class QToolBar;
 class QToolButton;
 
 namespace kalvent::ui {
+
+class Windows;
 
 // The comparison window: for the application of the entry window's last
 // OK, every size at its nominal ratio and every nominal ratio, with the
@@ -70,10 +70,8 @@ int OpenComparisonWindow(TComparaison& window, const charts::ComparedApplication
 class ComparisonCommand : public QObject {
     Q_OBJECT
 public:
-    // `window` hands out the comparison window to open; while it hands out
-    // none (an entry window made on its own, in a test), the command opens
-    // a window of its own.
-    ComparisonCommand(QMenuBar& bar, std::function<TComparaison*()> window);
+    // `windows` hands out the comparison window to open.
+    ComparisonCommand(QMenuBar& bar, Windows& windows);
 
     QAction* MComparer = nullptr;
 
@@ -89,13 +87,12 @@ public slots:
     void MComparerClick();
 
 private:
-    std::function<TComparaison*()> m_window;
-    TComparaison* m_own = nullptr;
+    Windows& m_windows;
     charts::ComparedApplication m_application;
 };
 
 // Adds the comparison command at the end of `bar` (disabled), opening the
-// window that `window` hands out.
-ComparisonCommand* AddComparisonMenu(QMenuBar& bar, std::function<TComparaison*()> window);
+// comparison window that `windows` hands out.
+ComparisonCommand* AddComparisonMenu(QMenuBar& bar, Windows& windows);
 
 } // namespace kalvent::ui

@@ -84,7 +84,8 @@ void SetFieldText(QLineEdit* field, const QString& text, Handler&& handler)
 
 } // namespace
 
-TFichSAISIEUNI::TFichSAISIEUNI(QWidget* parent) : QDialog(parent)
+TFichSAISIEUNI::TFichSAISIEUNI(QWidget* parent, Windows& windows)
+    : QDialog(parent), m_windows(windows)
 {
     setObjectName(QStringLiteral("FichSAISIEUNI"));
     setFont(platform::WindowFont());
@@ -125,7 +126,7 @@ void TFichSAISIEUNI::buildComponents()
     connect(Imprimer1, &QAction::triggered, this, &TFichSAISIEUNI::Imprimer1Click);
     connect(Enregistre1, &QAction::triggered, this, &TFichSAISIEUNI::Enregistre1Click);
     connect(Rendement1, &QAction::triggered, this, &TFichSAISIEUNI::Rendement1Click);
-    m_comparison = AddComparisonMenu(*MainMenu1, [] { return Windows::instance().comparaison(); });
+    m_comparison = AddComparisonMenu(*MainMenu1, m_windows);
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("ClientArea"));
@@ -582,21 +583,10 @@ void TFichSAISIEUNI::TBImprimClick()
     platform::guarded([] { charts::PrintUniformSheets(); });
 }
 
-charts::TRENDEM& TFichSAISIEUNI::efficiencyWindow()
-{
-    // The program's one efficiency window; a window made on its own (in a
-    // test) makes its own.
-    if (charts::TRENDEM* shared = Windows::instance().rendem())
-        return *shared;
-    if (m_rendem == nullptr)
-        m_rendem = new charts::TRENDEM(this);
-    return *m_rendem;
-}
-
 void TFichSAISIEUNI::Rendement1Click()
 {
     platform::guarded([this] {
-        charts::OpenEfficiencyWindow(efficiencyWindow(), charts::EfficiencyOpener::UniformLoad);
+        charts::OpenEfficiencyWindow(*m_windows.rendem(), charts::EfficiencyOpener::UniformLoad);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Types.h"
+#include "ui/Windows.h"
 
 #include <QDialog>
 #include <QPixmap>
@@ -40,7 +41,8 @@ class TFichSAISIEUNI : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFichSAISIEUNI(QWidget* parent = nullptr);
+    // `windows` hands out the efficiency window this window opens.
+    explicit TFichSAISIEUNI(QWidget* parent = nullptr, Windows& windows = Windows::instance());
     ~TFichSAISIEUNI() override;
 
     // Opening handling: runs each time the start form shows the window, not
@@ -167,8 +169,6 @@ private:
     // Runs the selection with the working values, shows both proposals and
     // the notice; returns whether a main proposal was found.
     bool runSelectionAndShow();
-    // The efficiency window this window opens.
-    charts::TRENDEM& efficiencyWindow();
 
     QWidget* m_client = nullptr;
     QButtonGroup* m_shaftGroup = nullptr;
@@ -178,9 +178,9 @@ private:
     ReferenceShaft m_shaft = InputShaft;
     float m_torque = 0; // Nm
     float m_speed = 0;  // rpm
+    Windows& m_windows;
     // The comparison command, the last menu of the bar.
     ComparisonCommand* m_comparison = nullptr;
-    charts::TRENDEM* m_rendem = nullptr;
 };
 
 // The uniform part of reading a saved application, once the record is in

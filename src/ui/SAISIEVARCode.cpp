@@ -19,7 +19,6 @@
 #include "ui/NumberFields.h"
 #include "ui/TextFields.h"
 #include "ui/VRQLBRCODE.h"
-#include "ui/Windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -202,7 +201,8 @@ std::int32_t CycleEquivalentLife()
     return g_equivalentLife;
 }
 
-TFichSAISIEVAR::TFichSAISIEVAR(QWidget* parent) : QDialog(parent)
+TFichSAISIEVAR::TFichSAISIEVAR(QWidget* parent, Windows& windows)
+    : QDialog(parent), m_windows(windows)
 {
     setObjectName(QStringLiteral("FichSAISIEVAR"));
     setFont(windowFont());
@@ -235,7 +235,7 @@ void TFichSAISIEVAR::createComponents()
     Aide1->setObjectName(QStringLiteral("Aide1"));
     Rendement1->setObjectName(QStringLiteral("Rendement1"));
     MCycle->setObjectName(QStringLiteral("MCycle"));
-    m_comparison = AddComparisonMenu(*MainMenu1, [] { return Windows::instance().comparaison(); });
+    m_comparison = AddComparisonMenu(*MainMenu1, m_windows);
     layout->setMenuBar(MainMenu1);
 
     ClientArea = new QWidget(this);
@@ -510,27 +510,6 @@ QString TFichSAISIEVAR::CycleCellText(int row, int col) const
     if (row < 0 || row > kMaxPeriods || col < 0 || col > 5)
         return {};
     return m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
-}
-
-TAideVar& TFichSAISIEVAR::helpWindow()
-{
-    if (!m_help)
-        m_help = new TAideVar(this);
-    return *m_help;
-}
-
-charts::TCycle& TFichSAISIEVAR::cycleWindow()
-{
-    if (!m_cycle)
-        m_cycle = new charts::TCycle(this);
-    return *m_cycle;
-}
-
-charts::TRENDEM& TFichSAISIEVAR::efficiencyWindow()
-{
-    if (!m_rendem)
-        m_rendem = new charts::TRENDEM(this);
-    return *m_rendem;
 }
 
 void TFichSAISIEVAR::setPrintImage(int image)
@@ -929,7 +908,7 @@ charts::CycleTable gridTable(const TFichSAISIEVAR& window)
 void TFichSAISIEVAR::MCycleClick()
 {
     handler([this] {
-        charts::TCycle& cycle = cycleWindow();
+        charts::TCycle& cycle = *m_windows.cycle();
         cycle.setWindowTitle(charts::CycleWindowCaption());
         if (!checkGrid())
             return;
@@ -944,13 +923,13 @@ void TFichSAISIEVAR::MCycleClick()
 void TFichSAISIEVAR::Rendement1Click()
 {
     handler([this] {
-        charts::OpenEfficiencyWindow(efficiencyWindow(), charts::EfficiencyOpener::LoadCycle);
+        charts::OpenEfficiencyWindow(*m_windows.rendem(), charts::EfficiencyOpener::LoadCycle);
     });
 }
 
 void TFichSAISIEVAR::showHelp()
 {
-    ShowHelpWindow(helpWindow());
+    ShowHelpWindow(*m_windows.aideVar());
 }
 
 void TFichSAISIEVAR::Aide1Click()

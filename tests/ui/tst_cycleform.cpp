@@ -344,6 +344,7 @@ private slots:
     void cleanup()
     {
         m_window.reset();
+        ui::Windows::instance().destroyAll();
         platform::setModalHandler({});
         platform::setBoxScript({});
         m_dir.reset();
