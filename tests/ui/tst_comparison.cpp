@@ -14,6 +14,7 @@
 #include "ui/ComparisonWindow.h"
 #include "ui/SAISIEUNICode.h"
 #include "ui/SAISIEVARCode.h"
+#include "ui/VRQLBRCODE.h"
 #include "ui/Windows.h"
 
 #include <QAction>
@@ -601,6 +602,41 @@ private slots:
             QVERIFY(!compare->isEnabled());
             w.close();
         });
+    }
+
+    // Both entry windows of the program open the registry's one comparison
+    // window, created at its first use with the start form as parent.
+    void oneWindowThroughTheRegistry()
+    {
+        ui::Windows& windows = ui::Windows::instance();
+        windows.createAll();
+        QList<QDialog*> comparisons;
+        m_otherWindow = [&](QDialog& window) { comparisons << &window; };
+        TFichSAISIEUNI& uniform = *windows.saisieUni();
+        open(uniform, English, [&] {
+            EnterUniform(uniform);
+            QTest::mouseClick(uniform.BOK, Qt::LeftButton);
+            QVERIFY(!windows.creationOrder().contains("Comparaison"));
+            ComparisonAction(uniform)->trigger();
+            ComparisonAction(uniform)->trigger();
+            uniform.close();
+        });
+        TFichSAISIEVAR& cycle = *windows.saisieVar();
+        open(cycle, French, [&] {
+            QVERIFY(EnterCycle(cycle, kPeakCycle));
+            QTest::mouseClick(cycle.BOK, Qt::LeftButton);
+            ComparisonAction(cycle)->trigger();
+            cycle.close();
+        });
+        QCOMPARE(comparisons.size(), 3);
+        QCOMPARE(windows.creationOrder().count("Comparaison"), 1);
+        for (QDialog* window : comparisons) {
+            QCOMPARE(window, windows.comparaison());
+            QCOMPARE(window->parentWidget(), windows.startForm());
+        }
+        // Opened last from the load-cycle window, it shows that window's
+        // application in its language.
+        QVERIFY(windows.comparaison()->LblCharge->text().startsWith("Cycle de charge"));
     }
 
     void accessKey_data()
