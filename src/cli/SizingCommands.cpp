@@ -514,17 +514,17 @@ void SaveSizedApplication(const SizingRequest& r, QJsonObject& result)
     else
         SetLoadCycle(app, SharedState.CycleReferenceShaft, static_cast<int>(r.periods.size()),
                      r.ratioIndex);
-    SharedState.MenuMode = 1;
     if (!r.dataDirectory.isEmpty())
         storage::SetDataDirectory(r.dataDirectory);
     storage::EnsureDataFile();
-    storage::SaveApplication();
-    result["recordNumber"] = SharedState.RecordNumber;
+    // A new application each time, as the windows save one.
+    const std::int32_t saved = storage::SaveApplication(storage::SaveMode::Append);
+    result["recordNumber"] = saved;
     // Saved: a step that failed afterwards is a warning, not a failure that
     // a script would answer by saving again.
     if (const std::string warning = storage::LastWarning(); !warning.empty())
-        Complain("warning: application saved as record " +
-                 std::to_string(SharedState.RecordNumber) + ", but " + warning);
+        Complain("warning: application saved as record " + std::to_string(saved) + ", but " +
+                 warning);
 }
 
 QByteArray CompactJson(const QJsonObject& object)

@@ -598,7 +598,7 @@ void TFichSAISIEUNI::Enregistre1Click()
                    m_torque, m_speed);
     // The save clears Modified once the record is written; a failed write
     // leaves it set, so that closing still asks.
-    if (platform::guarded([] { storage::SaveApplication(); }))
+    if (platform::guarded([] { SaveEnteredApplication(); }))
         ShowChangeWarning();
 }
 

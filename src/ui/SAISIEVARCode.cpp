@@ -961,7 +961,7 @@ void TFichSAISIEVAR::Enregistre1Click()
             return;
         SetLoadCycle(SharedState.CurrentApplication, SharedState.CycleReferenceShaft, g_periodCount,
                      ChosenEntry(*LBRapport));
-        storage::SaveApplication();
+        SaveEnteredApplication();
         Enregistre1->setEnabled(false);
         ShowChangeWarning();
     });
