@@ -1,5 +1,6 @@
 #include "cli/SheetCommands.h"
 
+#include "charts/ComparisonSheet.h"
 #include "charts/SheetHeader.h"
 #include "charts/UniformSheet.h"
 #include "core/SharedState.h"
@@ -140,8 +141,10 @@ SheetRequest TakeSheetArguments(QStringList& arguments)
         return request;
 
     const QString command = arguments.front();
-    if (command != QLatin1String("uniform") && command != QLatin1String("cycle"))
-        throw RequestError(QStringLiteral("sheets"), QStringLiteral("only for uniform and cycle"));
+    if (command != QLatin1String("uniform") && command != QLatin1String("cycle") &&
+        command != QLatin1String("compare"))
+        throw RequestError(QStringLiteral("sheets"),
+                           QStringLiteral("only for uniform, cycle and compare"));
 
     for (const Option& o : options) {
         const QString& name = o.token.name;
@@ -207,16 +210,58 @@ int writeCycleSheets(const QString& dir, const charts::CycleTable& table, QStrin
     });
 }
 
+int writeComparisonSheet(const QString& dir, const charts::ComparedApplication& application,
+                         QStringList* files)
+{
+    return WriteRun(dir, files, [&](platform::Printer& printer) {
+        charts::PrintComparisonSheet(printer, application);
+    });
+}
+
+namespace {
+
+// Before any sheet: a graphical application object, and the identification
+// that the header prints. False after a message on stderr.
+bool readyForSheets(const SheetRequest& request)
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        Complain(QStringLiteral("the sheets need a graphical application object"));
+        return false;
+    }
+    SharedState.Reference = CutTo30(request.reference.toStdString());
+    SharedState.Customer = CutTo30(request.customer.toStdString());
+    return true;
+}
+
+} // namespace
+
+int WriteComparisonSheets(const SizingRequest& sized, const SheetRequest& request,
+                          QJsonObject& result)
+{
+    if (!request.requested)
+        return 0;
+    if (!readyForSheets(request))
+        return 3;
+    // The comparison as the entry windows make it, from the state that the
+    // sizing of the request left.
+    const charts::ComparedApplication application =
+        sized.kind == SizingKind::Cycle
+            ? charts::CompareCycleApplication(static_cast<int>(sized.periods.size()),
+                                              sized.ratioIndex)
+            : charts::CompareUniformApplication(sized.torque, sized.speed, sized.shaft,
+                                                sized.ratioIndex);
+    QStringList files;
+    const int code = writeComparisonSheet(request.directory, application, &files);
+    result["sheets"] = QJsonArray::fromStringList(files);
+    return code;
+}
+
 int WriteSheets(SizingKind kind, const SheetRequest& request, QJsonObject& result)
 {
     if (!request.requested)
         return 0;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-        Complain(QStringLiteral("the sheets need a graphical application object"));
+    if (!readyForSheets(request))
         return 3;
-    }
-    SharedState.Reference = CutTo30(request.reference.toStdString());
-    SharedState.Customer = CutTo30(request.customer.toStdString());
     QStringList files;
     int code = 0;
     if (kind == SizingKind::Uniform)

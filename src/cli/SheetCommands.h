@@ -9,9 +9,14 @@
 #include <QStringList>
 #include <memory>
 
+namespace kalvent::charts {
+struct ComparedApplication;
+}
+
 namespace kalvent::cli {
 
-// What `--sheets DIR [--reference R --customer C]` asks of uniform and cycle.
+// What `--sheets DIR [--reference R --customer C]` asks of uniform, cycle and
+// compare.
 struct SheetRequest {
     bool requested = false;
     QString directory;
@@ -50,5 +55,14 @@ int WriteSheets(SizingKind kind, const SheetRequest& request, QJsonObject& resul
 int writeUniformSheets(const QString& dir, QStringList* files = nullptr);
 int writeCycleSheets(const QString& dir, const charts::CycleTable& table,
                      QStringList* files = nullptr);
+
+// kalvent-cli compare --sheets: after RunCompare, writes the comparison
+// sheet that the comparison window prints to DIR/sheet-1.pdf and adds its
+// path as "sheets" to `result`. Returns 0, or 3 like WriteSheets.
+int WriteComparisonSheets(const SizingRequest& sized, const SheetRequest& request,
+                          QJsonObject& result);
+// The comparison sheet of `application` on its own.
+int writeComparisonSheet(const QString& dir, const charts::ComparedApplication& application,
+                         QStringList* files = nullptr);
 
 } // namespace kalvent::cli

@@ -13,6 +13,7 @@
 #include "platform/Settings.h"
 #include "platform/Shortcuts.h"
 #include "storage/DataFile.h"
+#include "ui/ComparisonWindow.h"
 #include "ui/EntryFields.h"
 #include "ui/Messages.h"
 #include "ui/NumberFields.h"
@@ -129,6 +130,7 @@ void TFichSAISIEUNI::createComponents()
     platform::SetStandardShortcut(*Fermer2, QKeySequence::Close);
     platform::SetStandardShortcut(*Imprimer1, QKeySequence::Print);
     platform::SetStandardShortcut(*Enregistre1, QKeySequence::Save);
+    m_comparison = AddComparisonMenu(*MainMenu1, m_windows);
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("ClientArea"));
@@ -311,6 +313,7 @@ void TFichSAISIEUNI::setTexts()
     SetLabel(Label20, MinimumLifeMessage());
     SetShaftTexts(*RGREFArbre);
     SetFileMenuTexts(*Fermer1, *Fermer2, *Imprimer1, *Enregistre1, *Rendement1);
+    m_comparison->SetTexts();
     // Renaming the entries in place keeps the selected one.
     for (int i = 0; i < kRatioCount; ++i)
         LBRapport->item(i)->setText(RatioEntryText(i));
@@ -321,6 +324,7 @@ void TFichSAISIEUNI::setTexts()
 void TFichSAISIEUNI::disableFourCommands()
 {
     Rendement1->setEnabled(false);
+    m_comparison->Disable();
     Imprimer1->setEnabled(false);
     Enregistre1->setEnabled(false);
     TBImprim->setEnabled(false);
@@ -492,6 +496,8 @@ bool TFichSAISIEUNI::runSelectionAndShow()
     // A negative torque or speed is sized by its magnitude in the selection.
     const std::string notice =
         SelectUniformLoad(m_torque, m_speed, m_shaft, SelectedEntry(LBRapport));
+    m_comparison->Sized(
+        charts::CompareUniformApplication(m_torque, m_speed, m_shaft, SelectedEntry(LBRapport)));
     const SelectionResult& main = SharedState.Main;
     const SelectionResult& alternative = SharedState.Alternative;
     if (main.found) {
@@ -592,7 +598,7 @@ void TFichSAISIEUNI::Enregistre1Click()
                        std::max(0, SelectedEntry(LBRapport)), m_torque, m_speed);
         // The save clears Modified once the record is written; a failed
         // write leaves it set, so that closing still asks.
-        storage::SaveApplication();
+        SaveEnteredApplication();
         ShowChangeWarning();
     });
 }
@@ -613,6 +619,7 @@ void TFichSAISIEUNI::FichSAISIEUNIActivate()
         setTexts();
         SelectLBRapportEntry(app.ratioIndex);
         Rendement1->setEnabled(false);
+        m_comparison->Disable();
         if (reopened) {
             const bool found = runSelectionAndShow();
             Rendement1->setEnabled(found);

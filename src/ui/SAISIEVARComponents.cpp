@@ -9,6 +9,7 @@
 #include "platform/Fonts.h"
 #include "platform/RadioGroup.h"
 #include "platform/Shortcuts.h"
+#include "ui/ComparisonWindow.h"
 #include "ui/EntryFields.h"
 #include "ui/TextFields.h"
 
@@ -150,6 +151,7 @@ void TFichSAISIEVAR::createComponents()
     Aide1->setObjectName(QStringLiteral("Aide1"));
     Rendement1->setObjectName(QStringLiteral("Rendement1"));
     MCycle->setObjectName(QStringLiteral("MCycle"));
+    m_comparison = AddComparisonMenu(*MainMenu1, m_windows);
     layout->setMenuBar(MainMenu1);
 
     ClientArea = new QWidget(this);
