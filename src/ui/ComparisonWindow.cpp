@@ -7,6 +7,7 @@
 #include "platform/Pictures.h"
 #include "platform/Printer.h"
 #include "platform/Settings.h"
+#include "platform/Shortcuts.h"
 #include "ui/EntryFields.h"
 #include "ui/Windows.h"
 
@@ -68,6 +69,8 @@ TComparaison::TComparaison(QWidget* parent) : QDialog(parent)
     Imprimer->setObjectName(QStringLiteral("Imprimer"));
     connect(Fermer, &QAction::triggered, this, &TComparaison::FermerClick);
     connect(Imprimer, &QAction::triggered, this, &TComparaison::ImprimerClick);
+    platform::SetStandardShortcut(*Fermer, QKeySequence::Close);
+    platform::SetStandardShortcut(*Imprimer, QKeySequence::Print);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -185,6 +188,7 @@ void TComparaison::SetApplication(const charts::ComparedApplication& application
     Fermer->setText(Pick("&Fermer", "&Close"));
     Imprimer->setText(Pick("&Imprimer", "&Print"));
     TBImprim->setToolTip(Pick("Imprimer", "Print"));
+    TBImprim->setAccessibleName(Pick("Imprimer", "Print"));
 
     Label1->setText(texts.title);
     LblCharge->setText(texts.load.value(0));

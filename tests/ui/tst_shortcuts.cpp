@@ -1,6 +1,7 @@
 // The keyboard and the screen reader: the standard keys of every window,
 // pressed as a person presses them, and the names and descriptions that
 // the accessibility layer reads out for the controls that show no text.
+#include "charts/ComparisonSheet.h"
 #include "charts/CycleCode.h"
 #include "charts/RendementCode.h"
 #include "core/SharedState.h"
@@ -12,6 +13,7 @@
 #include "platform/Shortcuts.h"
 #include "storage/DataFile.h"
 #include "ui/AideCode.h"
+#include "ui/ComparisonWindow.h"
 #include "ui/DiagrammeCode.h"
 #include "ui/FichMDGBCode.h"
 #include "ui/SAISIEUNICode.h"
@@ -140,6 +142,14 @@ void EnterUniform(TFichSAISIEUNI& w)
     ClickEntry(w.LBRapport, 3);
     TypeInto(w.EditCm, QStringLiteral("108"));
     TypeInto(w.EditVx, QStringLiteral("100"));
+}
+
+// The comparison of 108 Nm at 100 rpm on the output shaft, ratio 1/15.
+void FillComparison(ui::TComparaison& w)
+{
+    SharedState.CurrentApplication.life = 25000;
+    SharedState.CurrentApplication.sector = 360;
+    w.SetApplication(charts::CompareUniformApplication(108, 100, OutputShaft, 3));
 }
 
 int RecordCount()
@@ -434,7 +444,8 @@ private slots:
         QVERIFY(ran);
     }
 
-    // The chart windows print with Ctrl+P and close with the close key.
+    // The chart windows and the comparison print with Ctrl+P and close with
+    // the close key.
     void chartWindowsPrintAndClose()
     {
         SharedState.Main.found = true;
@@ -465,6 +476,20 @@ private slots:
         });
         charts::OpenCycleWindow(*windows().cycle());
         QVERIFY(ran);
+
+        ran = false;
+        whileUp("Comparaison", [&](QDialog& w) {
+            Press(w, QKeySequence::Print);
+            QCOMPARE(platform::printDialogRuns(), 3);
+            Press(w, QKeySequence::Close);
+            QVERIFY(!w.isVisible());
+            ran = true;
+        });
+        SharedState.CurrentApplication.life = 25000;
+        SharedState.CurrentApplication.sector = 360;
+        ui::OpenComparisonWindow(*windows().comparaison(),
+                                 charts::CompareUniformApplication(108, 100, OutputShaft, 3));
+        QVERIFY(ran);
     }
 
     // The shared keys of the commands beside the print commands.
@@ -483,7 +508,7 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<int>("language");
         for (const char* name : {"VRQLBR1", "FichSAISIEUNI", "FichSAISIEVAR", "AideVar", "RENDEM",
-                                 "Cycle", "FichMDGB"}) {
+                                 "Cycle", "Comparaison", "FichMDGB"}) {
             QTest::addRow("%s, French", name) << QString::fromLatin1(name) << int(French);
             QTest::addRow("%s, English", name) << QString::fromLatin1(name) << int(English);
         }
@@ -516,6 +541,9 @@ private slots:
         } else if (window == QLatin1String("Cycle")) {
             windows().cycle()->CycleActivate();
             w = windows().cycle();
+        } else if (window == QLatin1String("Comparaison")) {
+            FillComparison(*windows().comparaison());
+            w = windows().comparaison();
         } else {
             w = windows().fichMDGB();
         }
@@ -563,6 +591,7 @@ private slots:
             {"efficiency PB", "Courbes de rendement", "Efficiency curves"},
             {"cycle diagram TBImprim", "Imprimer", "Print"},
             {"cycle diagram PB", "Diagramme du cycle", "Cycle diagram"},
+            {"comparison TBImprim", "Imprimer", "Print"},
             {"example diagram", "Diagramme exemple", "Example diagram"},
             {"start Image4", "Réducteur KALVENT vu de face", "KALVENT gearhead, front view"},
             {"message Image2", "Warning", "Warning"},
@@ -600,6 +629,9 @@ private slots:
             windows().cycle()->CycleActivate();
             widget = control.endsWith(QLatin1String("PB")) ? windows().cycle()->PB
                                                            : windows().cycle()->TBImprim;
+        } else if (control == QLatin1String("comparison TBImprim")) {
+            FillComparison(*windows().comparaison());
+            widget = windows().comparaison()->TBImprim;
         } else if (control == QLatin1String("example diagram")) {
             whileUp("AideVar", [](QDialog&) {
                 QTest::mouseClick(ui::Windows::instance().aideVar()->BDiag, Qt::LeftButton);
