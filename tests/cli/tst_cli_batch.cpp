@@ -67,8 +67,12 @@ std::string RandomNumber(std::mt19937& rng, float low, float high)
     std::uniform_real_distribution<float> pick(low, high);
     const float f = pick(rng);
     switch (rng() % 8) {
-    case 0:
-        return "\"" + Shortest(f) + "\"";
+    case 0: {
+        std::string quoted(1, '"');
+        quoted += Shortest(f);
+        quoted += '"';
+        return quoted;
+    }
     case 1:
         return Shortest(std::nearbyint(f));
     case 2:
@@ -115,8 +119,10 @@ QList<QByteArray> RandomRequests(int count, unsigned seed)
             for (unsigned p = 0; p < n; ++p) {
                 periods += p ? ", [" : "[";
                 periods += RandomNumber(rng, -1, 50);
-                for (int c = 0; c < 4; ++c)
-                    periods += "," + RandomNumber(rng, c < 2 ? -2000 : -600, c < 2 ? 2000 : 600);
+                for (int c = 0; c < 4; ++c) {
+                    periods += ',';
+                    periods += RandomNumber(rng, c < 2 ? -2000 : -600, c < 2 ? 2000 : 600);
+                }
                 periods += "]";
             }
             members.push_back(periods + "]");
