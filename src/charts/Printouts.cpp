@@ -2,6 +2,7 @@
 
 #include "charts/CycleCode.h"
 #include "charts/CycleSheet.h"
+#include "charts/PrintRun.h"
 #include "charts/RendementCode.h"
 #include "charts/SheetHeader.h"
 #include "core/Numbers.h"

@@ -1,6 +1,6 @@
 #include "cli/SheetCommands.h"
 
-#include "charts/SheetHeader.h"
+#include "charts/PrintRun.h"
 #include "charts/UniformSheet.h"
 #include "core/SharedState.h"
 #include "platform/MessageBoxes.h"
