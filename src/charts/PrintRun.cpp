@@ -135,7 +135,7 @@ bool PrintDocument(platform::Printer& printer,
     } catch (...) {
         const QString failure = platform::currentFailureText();
         try {
-            printer.endDoc();
+            printer.abandonDoc();
         } catch (...) {
         }
         platform::reportError(failure);

@@ -92,7 +92,12 @@ void DrawEfficiencyPage(Canvas& canvas, int pageWidth, const QString& typeText,
 void PrintEfficiencyPage(const QString& typeText, const QString& exactRatioText, float leadAngle,
                          float slidingFactor)
 {
-    platform::Printer& printer = SheetPrinter();
+    PrintEfficiencyPage(SheetPrinter(), typeText, exactRatioText, leadAngle, slidingFactor);
+}
+
+void PrintEfficiencyPage(platform::Printer& printer, const QString& typeText,
+                         const QString& exactRatioText, float leadAngle, float slidingFactor)
+{
     PrintDocument(printer, [&](Canvas& canvas, int pageWidth) {
         const PageScales scales = ScalesOfPage(printer);
         DrawEfficiencyPage(canvas, pageWidth, typeText, exactRatioText, leadAngle, slidingFactor,
@@ -102,7 +107,11 @@ void PrintEfficiencyPage(const QString& typeText, const QString& exactRatioText,
 
 void PrintCyclePage()
 {
-    platform::Printer& printer = SheetPrinter();
+    PrintCyclePage(SheetPrinter());
+}
+
+void PrintCyclePage(platform::Printer& printer)
+{
     const CycleTable table = CurrentCycleTable();
     PrintDocument(printer, [&](Canvas& canvas, int pageWidth) {
         const PageScales scales = ScalesOfPage(printer);

@@ -2,6 +2,7 @@
 
 #include "charts/CycleCode.h"
 #include "charts/CycleSheet.h"
+#include "charts/PrintCommands.h"
 #include "charts/RendementCode.h"
 #include "core/Catalogue.h"
 #include "core/Numbers.h"
@@ -45,6 +46,9 @@
 
 namespace kalvent::ui {
 namespace {
+
+// The grid's texts, which the printed cycle table repeats.
+charts::CycleTable gridTable(const TFichSAISIEVAR& window);
 
 // Working values of the window, kept in this module rather than in SharedState.
 int g_periodCount = 0;             // n, 0 until chosen
@@ -388,6 +392,9 @@ void TFichSAISIEVAR::createComponents()
     connect(BOK, &QPushButton::clicked, this, &TFichSAISIEVAR::BOKClick);
     connect(Fermer1, &QAction::triggered, this, &TFichSAISIEVAR::Fermer1Click);
     connect(Imprimer1, &QAction::triggered, this, &TFichSAISIEVAR::Imprimer1Click);
+    charts::AddPreviewAndExport(Fichier1, Imprimer1, this, [this](platform::Printer& printer) {
+        charts::PrintCycleSheets(printer, gridTable(*this));
+    });
     connect(Enregistre1, &QAction::triggered, this, &TFichSAISIEVAR::Enregistre1Click);
     connect(Aide1, &QAction::triggered, this, &TFichSAISIEVAR::Aide1Click);
     connect(Rendement1, &QAction::triggered, this, &TFichSAISIEVAR::Rendement1Click);
