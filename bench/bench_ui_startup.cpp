@@ -1,7 +1,8 @@
 // Start-up of the program to its start form shown (offscreen), against a
 // bare application showing one window. Each iteration starts this same
 // binary as a child process in one of the two modes, so both include
-// process start, library loading and the platform plugin.
+// process start, library loading and the platform plugin. The ratio printed
+// at the end is start-up over the bare window; the aim is 1.3 at most.
 #include "RatioReporter.h"
 #include "platform/ErrorReport.h"
 #include "ui/VRQLBRCODE.h"

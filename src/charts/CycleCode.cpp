@@ -288,8 +288,7 @@ void TCycle::CycleActivate()
 
 void TCycle::MImprimClick()
 {
-    if (platform::runPrintDialog(this))
-        PrintCyclePage();
+    platform::printThroughDialog(this, [] { PrintCyclePage(); });
     PaintCycleDiagram();
 }
 

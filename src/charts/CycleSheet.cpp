@@ -128,8 +128,17 @@ void DrawCycleSheet(Canvas& canvas, int pageWidth, const CycleTable& table, floa
     DrawCycleDiagram(canvas, 7, RoundToInt(y / static_cast<double>(sy)), sx, sy);
 }
 
+void UseTablePeriodCount(const CycleTable& table)
+{
+    SharedState.CurrentApplication.periodCount =
+        static_cast<std::uint8_t>(std::min<std::size_t>(table.rows.size(), kMaxPeriods));
+}
+
 void PrintCycleSheets(platform::Printer& printer, const CycleTable& table)
 {
+    // The diagram below the table draws the table's periods, whatever an
+    // earlier application left in the record.
+    UseTablePeriodCount(table);
     // The scales of the printer's page, taken before its first document.
     const PageScales scales = ScalesOfPage(printer);
     if (!PrintDocument(printer, [&](Canvas& canvas, int pageWidth) {

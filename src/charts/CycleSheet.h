@@ -44,6 +44,11 @@ void DrawCycleSheet(platform::Canvas& canvas, int pageWidth, const CycleTable& t
 int DrawCycleComposition(platform::Canvas& canvas, const CycleTable& table, float sx, float sy,
                          int tablePenWidth);
 
+// Paper draws the cycle of the load-cycle window: its period count, the
+// number of rows of `table`, goes into SharedState.CurrentApplication's
+// periodCount, which the diagram reads.
+void UseTablePeriodCount(const CycleTable& table);
+
 // The grid texts that the cycle window's printout (PrintCyclePage) prints:
 // the load-cycle window hands them over whenever it opens the cycle window
 // or prints, since the chart windows cannot see the grid. Until it has,

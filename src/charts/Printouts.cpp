@@ -113,6 +113,7 @@ void PrintCyclePage()
 void PrintCyclePage(platform::Printer& printer)
 {
     const CycleTable table = CurrentCycleTable();
+    UseTablePeriodCount(table);
     PrintDocument(printer, [&](Canvas& canvas, int pageWidth) {
         const PageScales scales = ScalesOfPage(printer);
         PrintSheetHeader(canvas, pageWidth, QString(), false, scales.sx, scales.sy);

@@ -558,8 +558,7 @@ void TRENDEM::ImprimerClick()
 {
     if (!Imprimer->isEnabled())
         return;
-    if (platform::runPrintDialog(this))
-        printShownProposal();
+    platform::printThroughDialog(this, [this] { printShownProposal(); });
     PaintEfficiencyCurves(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/SharedState.h"
 #include "platform/MessageBoxes.h"
+#include "platform/Modal.h"
 #include "platform/PainterCanvas.h"
 #include "storage/DataFile.h"
 
@@ -148,7 +149,7 @@ void QtPrinter::beginDoc()
         }
     } undo{*this};
     if (m_standIn)
-        m_fileName = freshPdfName();
+        m_fileName = m_chosenFile.isEmpty() ? freshPdfName() : nextChosenFile();
     if (m_target == Target::PdfFile && !m_fileName.isEmpty()) {
         // The new file first, so that a name that cannot be written fails
         // before anything is drawn; the drawing goes where nobody else can
@@ -229,6 +230,52 @@ QString QtPrinter::outputFileName() const
 QString QtPrinter::standInFile() const
 {
     return m_standIn ? m_printer->outputFileName() : QString();
+}
+
+void QtPrinter::prepareDialog()
+{
+    if (!m_standIn || printing())
+        return;
+    try {
+        m_proposedFile = freshPdfName();
+    } catch (const PrinterError&) {
+        // No folder for the documents: the print itself reports it.
+        return;
+    }
+    m_printer->setOutputFileName(m_proposedFile);
+}
+
+void QtPrinter::useDialogChoice()
+{
+    m_chosenFile.clear();
+    m_chosenDocuments = 0;
+    if (!m_standIn || m_printer->outputFormat() != QPrinter::PdfFormat)
+        return;
+    const QString chosen = m_printer->outputFileName();
+    // The proposal kept: the documents take new names in the print folder
+    // as they do without the dialog.
+    if (!chosen.isEmpty() && chosen != m_proposedFile)
+        m_chosenFile = QFileInfo(chosen).absoluteFilePath();
+}
+
+void QtPrinter::endDialogPrint()
+{
+    m_chosenFile.clear();
+    m_chosenDocuments = 0;
+}
+
+QString QtPrinter::nextChosenFile()
+{
+    if (++m_chosenDocuments == 1)
+        return m_chosenFile;
+    const QFileInfo chosen(m_chosenFile);
+    const QString stem = chosen.dir().filePath(chosen.completeBaseName());
+    QString name;
+    for (int n = m_chosenDocuments;; ++n) {
+        name = stem + QStringLiteral("_%1.pdf").arg(n);
+        if (!QFileInfo::exists(name))
+            return name;
+    }
 }
 
 void setPrintFolder(const QString& folder)
@@ -345,8 +392,27 @@ bool runPrintDialog(QWidget* parent)
         spare = makeQPrinter();
         printer = spare.get();
     }
+    Printer& target = currentPrinter();
+    target.prepareDialog();
     QPrintDialog dialog(printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    dialog.setObjectName(QStringLiteral("PrintDialog1"));
+    showModal(dialog);
+    if (dialog.result() != QDialog::Accepted)
+        return false;
+    target.useDialogChoice();
+    return true;
+}
+
+bool printThroughDialog(QWidget* parent, const std::function<void()>& print)
+{
+    if (!runPrintDialog(parent))
+        return false;
+    // Back to the printer's own choice however the print ends.
+    struct EndDialogPrint {
+        ~EndDialogPrint() { currentPrinter().endDialogPrint(); }
+    } end;
+    print();
+    return true;
 }
 
 } // namespace kalvent::platform

@@ -60,9 +60,19 @@ public:
     virtual QPrinter* qprinter() { return nullptr; }
 
     // The PDF file that the last document went to in place of paper, on a
-    // system without any printer; empty when it went to a printer or to a
-    // file that the caller named.
+    // system without any printer: a new file of the print folder, or the
+    // file chosen in the print dialog. Empty when it went to a printer or
+    // to a file that the caller named.
     virtual QString standInFile() const { return {}; }
+
+    // Around the print dialog. Before it shows, a printer that writes files
+    // in place of paper proposes a new file, so that the dialog offers no
+    // file that exists already. Once the user has confirmed, the documents
+    // of the print that follows go where the dialog says; after that print
+    // the printer goes back to its own choice.
+    virtual void prepareDialog() {}
+    virtual void useDialogChoice() {}
+    virtual void endDialogPrint() {}
 };
 
 // Where the program's printer puts its documents on a system without any
@@ -112,9 +122,21 @@ public:
     QString outputFileName() const;
     QString standInFile() const override;
 
+    void prepareDialog() override;
+    void useDialogChoice() override;
+    void endDialogPrint() override;
+
 private:
+    // The file of the next document of a print to the file chosen in the
+    // dialog: that file, then <name>_2.pdf, <name>_3.pdf, ... (the first
+    // free one) for the further documents of the same print.
+    QString nextChosenFile();
+
     Target m_target = Target::System;
     bool m_standIn = false; // no system printer: dated files in printFolder()
+    QString m_proposedFile; // offered by the dialog
+    QString m_chosenFile;   // chosen in the dialog, for the print that follows
+    int m_chosenDocuments = 0;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<PainterCanvas> m_canvas;
@@ -176,11 +198,16 @@ void setCurrentPrinter(Printer* printer);
 
 // The print dialog asked before printing from a menu. Returns whether the
 // user confirmed. In the program a QPrintDialog on the current printer's
-// QPrinter; a test installs a script that answers instead (and counts the
-// runs). An empty script shows the dialog again.
+// QPrinter, shown through showModal; a test installs a script that answers
+// instead (and counts the runs). An empty script shows the dialog again.
 using PrintDialogScript = std::function<bool()>;
 void setPrintDialogScript(PrintDialogScript script);
 bool runPrintDialog(QWidget* parent);
 int& printDialogRuns();
+
+// The print of a menu command: the dialog, then, when the user confirms,
+// `print` on the printer and output file chosen there. Returns whether it
+// printed.
+bool printThroughDialog(QWidget* parent, const std::function<void()>& print);
 
 } // namespace kalvent::platform

@@ -131,23 +131,20 @@ constexpr int kExampleTop = 320;
 constexpr int kExampleRowHeight = 16;
 constexpr int kExampleLefts[7] = {24, 104, 184, 248, 320, 384, 416};
 
-// "MS Sans Serif" at the given pixel height. The face that stands in for it
-// runs a few per cent wider, so its letters are set a little closer: the
-// labels that follow one another on a line keep their places and do not
-// overlap.
+// "MS Sans Serif" at the given pixel height, in the face that stands in for
+// it at the width the platform maps it to: the labels that follow one
+// another on a line keep their places and do not overlap.
 QFont helpFont(int pixels, bool bold)
 {
     platform::Font font;
     font.height = -pixels;
     font.style = bold ? platform::fsBold : platform::fsRegular;
-    QFont qfont = platform::ToQFont(font, 96);
-    qfont.setLetterSpacing(QFont::PercentageSpacing, 95);
-    return qfont;
+    return platform::ToQFont(font, 96);
 }
 
 } // namespace
 
-TAideVar::TAideVar(QWidget* parent) : QDialog(parent)
+TAideVar::TAideVar(QWidget* parent, Windows& windows) : QDialog(parent), m_windows(windows)
 {
     setObjectName(QStringLiteral("AideVar"));
     setFont(helpFont(11, false));
@@ -209,16 +206,9 @@ void TAideVar::AideVarActivate()
     BDiag->setFocus();
 }
 
-TDiagramme& TAideVar::diagramWindow()
-{
-    if (!m_diagram)
-        m_diagram = new TDiagramme(this);
-    return *m_diagram;
-}
-
 void TAideVar::BDiagClick()
 {
-    TDiagramme& diagram = diagramWindow();
+    TDiagramme& diagram = *m_windows.diagramme();
     const std::uint8_t language = SharedState.CurrentLanguage;
     if (language == French || language == English) {
         const bool fr = language == French;

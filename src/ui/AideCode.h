@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Windows.h"
+
 #include <QDialog>
 
 #include <array>
@@ -16,16 +18,12 @@ class TDiagramme;
 class TAideVar : public QDialog {
     Q_OBJECT
 public:
-    explicit TAideVar(QWidget* parent = nullptr);
+    // `windows` hands out the example-diagram window that BDiag opens.
+    explicit TAideVar(QWidget* parent = nullptr, Windows& windows = Windows::instance());
 
     // Activation: caption, texts and positions of the current language,
     // then the focus on BDiag.
     void AideVarActivate();
-
-    // The example-diagram window that BDiag opens. Without one set, the
-    // help uses a window of its own.
-    void setDiagramWindow(TDiagramme* window) { m_diagram = window; }
-    TDiagramme& diagramWindow();
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -85,7 +83,7 @@ public slots:
     void BFermerClick();
 
 private:
-    TDiagramme* m_diagram = nullptr;
+    Windows& m_windows;
 };
 
 // Runs the activation, then shows the help modally.

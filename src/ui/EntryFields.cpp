@@ -2,6 +2,7 @@
 
 #include "core/SharedState.h"
 #include "core/Types.h"
+#include "platform/Fonts.h"
 #include "platform/Pictures.h"
 #include "storage/Windows1252.h"
 #include "ui/Messages.h"
@@ -16,9 +17,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 
 namespace kalvent::ui {
 
@@ -57,6 +60,9 @@ QFrame* MakeHelpPanel(QWidget* parent, const char* name, const QRect& geometry)
     QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, Qt::white);
     panel->setPalette(palette);
+    // The panel only explains: a click on it goes to the control under it,
+    // which takes the focus, so that the field left hides its panel.
+    panel->setAttribute(Qt::WA_TransparentForMouseEvents);
     panel->hide();
     return panel;
 }
@@ -65,6 +71,39 @@ void SetLabel(QLabel* label, const QString& text)
 {
     label->setText(text);
     label->adjustSize();
+}
+
+int ChosenEntry(const QListWidget& list)
+{
+    const QList<QListWidgetItem*> selected = list.selectedItems();
+    return selected.isEmpty() ? -1 : list.row(selected.front());
+}
+
+namespace {
+
+// Rows as high as ListRowHeight says for the list's font and client height.
+class WholeRowsDelegate : public QStyledItemDelegate {
+public:
+    explicit WholeRowsDelegate(QListWidget& list) : QStyledItemDelegate(&list), m_list(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(
+            platform::ListRowHeight(m_list.font(), m_list.height() - 2 * m_list.frameWidth()));
+        return size;
+    }
+
+private:
+    QListWidget& m_list;
+};
+
+} // namespace
+
+void ShowWholeRows(QListWidget& list)
+{
+    list.setItemDelegate(new WholeRowsDelegate(list));
+    list.setUniformItemSizes(true);
 }
 
 std::array<QPixmap, 2> PrintImages()

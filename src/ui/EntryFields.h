@@ -15,6 +15,7 @@ class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMenu;
 class QRadioButton;
 class QRect;
@@ -40,6 +41,13 @@ QLineEdit* MakeEntryEdit(QWidget* parent, const char* name, int x, int y, int wi
 // A hidden white box with a one-pixel frame, holding the help of a field.
 QFrame* MakeHelpPanel(QWidget* parent, const char* name, const QRect& geometry);
 void SetLabel(QLabel* label, const QString& text);
+
+// The entry of a list box that the user chose: its selected entry, -1 when
+// none is selected. The focus alone makes an entry current, not chosen.
+int ChosenEntry(const QListWidget& list);
+// Rows of the list's font as high as makes whole rows fill the list box
+// (platform::ListRowHeight), so that no part of a further row shows.
+void ShowWholeRows(QListWidget& list);
 
 // The print images of the tool bar: 0 print available, 1 greyed.
 std::array<QPixmap, 2> PrintImages();

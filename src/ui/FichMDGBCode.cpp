@@ -4,6 +4,7 @@
 #include "core/SharedState.h"
 #include "core/Types.h"
 #include "platform/Settings.h"
+#include "ui/Windows.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -17,8 +18,6 @@
 
 namespace kalvent::ui {
 namespace {
-
-TFichMDGB* g_instance = nullptr;
 
 constexpr int kButtonPitch = 96; // 75-pixel buttons, 21 pixels apart
 
@@ -108,16 +107,9 @@ TFichMDGB::TFichMDGB(QWidget* parent) : QDialog(parent)
     connect(Bout1, &QPushButton::clicked, this, &TFichMDGB::Bout1Click);
     connect(Bout2, &QPushButton::clicked, this, &TFichMDGB::Bout2Click);
     connect(Bout3, &QPushButton::clicked, this, &TFichMDGB::Bout3Click);
-
-    if (!g_instance)
-        g_instance = this;
 }
 
-TFichMDGB::~TFichMDGB()
-{
-    if (g_instance == this)
-        g_instance = nullptr;
-}
+TFichMDGB::~TFichMDGB() = default;
 
 void TFichMDGB::FichMDGBActivate()
 {
@@ -199,9 +191,7 @@ void TFichMDGB::keyPressEvent(QKeyEvent* event)
 
 TFichMDGB& FichMDGB()
 {
-    if (!g_instance)
-        new TFichMDGB(); // registers itself; lives until exit
-    return *g_instance;
+    return *Windows::instance().fichMDGB();
 }
 
 QImage MessagePicture(int kind)

@@ -43,8 +43,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// The dialog created at start-up (the last window of the program); when
-// none exists yet (a test of a single window), one is made on first use.
+// The program's one dialog (Windows::fichMDGB), created on first use.
 TFichMDGB& FichMDGB();
 
 // The dialog's title of a message kind ("Warning", "Error", "Information",

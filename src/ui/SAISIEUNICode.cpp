@@ -10,6 +10,7 @@
 #include "platform/Fonts.h"
 #include "platform/Modal.h"
 #include "platform/Printer.h"
+#include "platform/Settings.h"
 #include "storage/DataFile.h"
 #include "ui/EntryFields.h"
 #include "ui/Messages.h"
@@ -83,12 +84,11 @@ void SetFieldText(QLineEdit* field, const QString& text, Handler&& handler)
 
 } // namespace
 
-TFichSAISIEUNI::TFichSAISIEUNI(QWidget* parent) : QDialog(parent)
+TFichSAISIEUNI::TFichSAISIEUNI(QWidget* parent, Windows& windows)
+    : QDialog(parent), m_windows(windows)
 {
     setObjectName(QStringLiteral("FichSAISIEUNI"));
-    QFont font(platform::MappedFamily(QStringLiteral("MS Sans Serif")));
-    font.setPointSize(8);
-    setFont(font);
+    setFont(platform::WindowFont());
 
     buildComponents();
 
@@ -187,6 +187,7 @@ void TFichSAISIEUNI::buildComponents()
     LBRapport->setObjectName(QStringLiteral("LBRapport"));
     LBRapport->setGeometry(496, 102, 65, 41);
     LBRapport->setSelectionMode(QAbstractItemView::SingleSelection);
+    ShowWholeRows(*LBRapport);
     for (int i = 0; i < kRatioCount; ++i)
         LBRapport->addItem(QString());
     connect(LBRapport, &QListWidget::itemSelectionChanged, this, [this] {
@@ -335,6 +336,14 @@ void TFichSAISIEUNI::disableFourCommands()
     setTBImprim(false, 1);
 }
 
+void TFichSAISIEUNI::disablePrinting()
+{
+    // The sheet states the life and the sector beside the proposals: it
+    // prints again once an OK has sized for the new ones.
+    Imprimer1->setEnabled(false);
+    setTBImprim(false, 1);
+}
+
 void TFichSAISIEUNI::setTBImprim(bool enabled, int image)
 {
     m_tbImprimImage = image;
@@ -437,6 +446,7 @@ void TFichSAISIEUNI::EditVieChange()
 {
     if (ReadWholeField(*EditVie, SharedState.CurrentApplication.life))
         SharedState.Modified = true;
+    disablePrinting();
 }
 
 void TFichSAISIEUNI::EditVieEnter()
@@ -453,6 +463,7 @@ void TFichSAISIEUNI::EditSecteurChange()
 {
     if (ReadWholeField(*EditSecteur, SharedState.CurrentApplication.sector))
         SharedState.Modified = true;
+    disablePrinting();
 }
 
 void TFichSAISIEUNI::EditSecteurEnter()
@@ -561,10 +572,8 @@ void TFichSAISIEUNI::Fermer2Click()
 
 void TFichSAISIEUNI::Imprimer1Click()
 {
-    platform::guarded([this] {
-        if (platform::runPrintDialog(this))
-            charts::PrintUniformSheets();
-    });
+    platform::guarded(
+        [this] { platform::printThroughDialog(this, [] { charts::PrintUniformSheets(); }); });
 }
 
 void TFichSAISIEUNI::TBImprimClick()
@@ -572,21 +581,10 @@ void TFichSAISIEUNI::TBImprimClick()
     platform::guarded([] { charts::PrintUniformSheets(); });
 }
 
-charts::TRENDEM& TFichSAISIEUNI::efficiencyWindow()
-{
-    // The program's one efficiency window; a window made on its own (in a
-    // test) makes its own.
-    if (charts::TRENDEM* shared = Windows::instance().rendem())
-        return *shared;
-    if (m_rendem == nullptr)
-        m_rendem = new charts::TRENDEM(this);
-    return *m_rendem;
-}
-
 void TFichSAISIEUNI::Rendement1Click()
 {
     platform::guarded([this] {
-        charts::OpenEfficiencyWindow(efficiencyWindow(), charts::EfficiencyOpener::UniformLoad);
+        charts::OpenEfficiencyWindow(*m_windows.rendem(), charts::EfficiencyOpener::UniformLoad);
     });
 }
 

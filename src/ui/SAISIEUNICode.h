@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Types.h"
+#include "ui/Windows.h"
 
 #include <QDialog>
 #include <QPixmap>
@@ -38,7 +39,8 @@ class TFichSAISIEUNI : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFichSAISIEUNI(QWidget* parent = nullptr);
+    // `windows` hands out the efficiency window this window opens.
+    explicit TFichSAISIEUNI(QWidget* parent = nullptr, Windows& windows = Windows::instance());
     ~TFichSAISIEUNI() override;
 
     // Opening handling: runs each time the start form shows the window, not
@@ -122,7 +124,7 @@ public:
     QLabel* LblASL = nullptr;
     QLabel* LblASR = nullptr;
 
-    // PrintDialog1 is the platform's print dialog (platform::runPrintDialog),
+    // PrintDialog1 is the platform's print dialog (platform::printThroughDialog),
     // asked on the program's current printer.
 
 public slots:
@@ -156,6 +158,7 @@ private:
     QString label11Text() const;
     void setLabel11();
     void disableFourCommands();
+    void disablePrinting();
     void applyOkRule();
     // Change handling of the torque and speed fields.
     void readLoadField(QLineEdit* field, float& value);
@@ -164,8 +167,6 @@ private:
     // Runs the selection with the working values, shows both proposals and
     // the notice; returns whether a main proposal was found.
     bool runSelectionAndShow();
-    // The efficiency window this window opens.
-    charts::TRENDEM& efficiencyWindow();
 
     QWidget* m_client = nullptr;
     QButtonGroup* m_shaftGroup = nullptr;
@@ -175,7 +176,7 @@ private:
     ReferenceShaft m_shaft = InputShaft;
     float m_torque = 0; // Nm
     float m_speed = 0;  // rpm
-    charts::TRENDEM* m_rendem = nullptr;
+    Windows& m_windows;
 };
 
 // The uniform part of reading a saved application, once the record is in

@@ -21,6 +21,7 @@
 #include "ui/VRQLBRCODE.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFrame>
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolBar>
@@ -57,14 +59,17 @@ std::int32_t g_equivalentLife = 0; // L, hours
 
 constexpr double kInputSpeedLimit = 6000; // rpm on the input shaft
 constexpr int kFixedColumnWidth = 60;
-constexpr int kDurationColumnWidth = 50;
 constexpr int kDefaultColumnWidth = 40;
 constexpr int kRowHeight = 16;
+// A cell takes at most this many characters: "12345.678", "-5999.99".
+constexpr int kCellTextLength = 9;
+// Left edge of a cell's text, as a string grid draws it, in pixels.
+constexpr int kCellTextLeft = 2;
 
 // The dialog font of the windows: "MS Sans Serif" 8 points at 96 pixels per
-// inch, 11 pixels high. The face standing in for it runs a few per cent
-// wider; its letters are set a little closer so that a caption ends before
-// the control placed after it.
+// inch, 11 pixels high, in the face that stands in for it at the width the
+// platform maps it to, so that a caption ends before the control placed
+// after it.
 QFont windowFont(int points = 8, unsigned style = platform::fsRegular,
                  const QString& face = QStringLiteral("MS Sans Serif"))
 {
@@ -72,9 +77,7 @@ QFont windowFont(int points = 8, unsigned style = platform::fsRegular,
     font.face = face;
     font.size = points;
     font.style = style;
-    QFont qfont = platform::ToQFont(font, 96);
-    qfont.setLetterSpacing(QFont::PercentageSpacing, 95);
-    return qfont;
+    return platform::ToQFont(font, 96);
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, int x, int y, const QString& text = {})
@@ -117,11 +120,36 @@ public:
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             line->setFrame(false);
+            line->setMaxLength(kCellTextLength);
             auto* self = const_cast<CellDelegate*>(this);
             QObject::connect(line, &QLineEdit::textEdited, self,
                              [self, line](const QString&) { emit self->commitData(line); });
         }
         return editor;
+    }
+
+    // The text stands kCellTextLeft pixels from the cell's left edge, as a
+    // string grid draws it, rather than at the style's wider margin.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        const QString text = cell.text;
+        cell.text.clear();
+        const QWidget* widget = cell.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+        const QPalette::ColorGroup group =
+            (cell.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        const QPalette::ColorRole role =
+            (cell.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
+        painter->save();
+        painter->setFont(cell.font);
+        painter->setPen(cell.palette.color(group, role));
+        painter->drawText(cell.rect.adjusted(kCellTextLeft, 0, 0, 0),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        painter->restore();
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -176,7 +204,8 @@ std::int32_t CycleEquivalentLife()
     return g_equivalentLife;
 }
 
-TFichSAISIEVAR::TFichSAISIEVAR(QWidget* parent) : QDialog(parent)
+TFichSAISIEVAR::TFichSAISIEVAR(QWidget* parent, Windows& windows)
+    : QDialog(parent), m_windows(windows)
 {
     setObjectName(QStringLiteral("FichSAISIEVAR"));
     setFont(windowFont());
@@ -268,8 +297,10 @@ void TFichSAISIEVAR::createComponents()
     LBRapport = new QListWidget(c);
     LBRapport->setObjectName(QStringLiteral("LBRapport"));
     LBRapport->setGeometry(512, 124, 65, 33);
-    for (QListWidget* list : {LBNPeriod, LBRapport})
+    for (QListWidget* list : {LBNPeriod, LBRapport}) {
         list->setSelectionMode(QAbstractItemView::SingleSelection);
+        ShowWholeRows(*list);
+    }
     Label24 = makeLabel(c, "Label24", 136, 160);
     Label25 = makeLabel(c, "Label25", 136, 176);
     EditSecteur = MakeEntryEdit(c, "EditSecteur", 280, 168, 33);
@@ -288,6 +319,11 @@ void TFichSAISIEVAR::createComponents()
     SGSAISIEVAR->verticalHeader()->setMinimumSectionSize(1);
     SGSAISIEVAR->verticalHeader()->setDefaultSectionSize(kRowHeight);
     SGSAISIEVAR->setItemDelegate(new CellDelegate(SGSAISIEVAR));
+    // The cells' face, condensed, holds a number of kCellTextLength
+    // characters in a column's share of the grid's width.
+    QFont cellFont = font();
+    cellFont.setStretch(QFont::Condensed);
+    SGSAISIEVAR->setFont(cellFont);
     SGSAISIEVAR->setTextElideMode(Qt::ElideNone);
     SGSAISIEVAR->setWordWrap(false);
     SGSAISIEVAR->hide();
@@ -365,13 +401,20 @@ void TFichSAISIEVAR::createComponents()
         row.fill(QString());
 
     connect(m_shaftButtons, &QButtonGroup::idClicked, this, [this](int) { RGREFArbreClick(); });
-    connect(LBNPeriod, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
+    // An entry counts as chosen once it is selected, by the mouse or the
+    // keys; the focus alone makes an entry current without selecting it.
+    // Losing the selection (a ctrl-click) takes OK back.
+    connect(LBNPeriod, &QListWidget::itemSelectionChanged, this, [this] {
+        if (ChosenEntry(*LBNPeriod) >= 0)
             LBNPeriodClick();
+        else
+            BOK->setEnabled(false);
     });
-    connect(LBRapport, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
+    connect(LBRapport, &QListWidget::itemSelectionChanged, this, [this] {
+        if (ChosenEntry(*LBRapport) >= 0)
             LBRapportClick();
+        else
+            BOK->setEnabled(false);
     });
     // A click on the entry already selected counts as a choice too; running
     // a list's handler twice for one click changes nothing.
@@ -473,31 +516,19 @@ QString TFichSAISIEVAR::CycleCellText(int row, int col) const
     return m_cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
 }
 
-TAideVar& TFichSAISIEVAR::helpWindow()
-{
-    if (!m_help)
-        m_help = new TAideVar(this);
-    return *m_help;
-}
-
-charts::TCycle& TFichSAISIEVAR::cycleWindow()
-{
-    if (!m_cycle)
-        m_cycle = new charts::TCycle(this);
-    return *m_cycle;
-}
-
-charts::TRENDEM& TFichSAISIEVAR::efficiencyWindow()
-{
-    if (!m_rendem)
-        m_rendem = new charts::TRENDEM(this);
-    return *m_rendem;
-}
-
 void TFichSAISIEVAR::setPrintImage(int image)
 {
     m_printImage = image;
     TBImprim->setIcon(QIcon(ImageList1[static_cast<std::size_t>(image)]));
+}
+
+void TFichSAISIEVAR::disablePrinting()
+{
+    // The sheets state the life and the sector beside the proposals: they
+    // print again once an OK has sized for the new ones.
+    Imprimer1->setEnabled(false);
+    TBImprim->setEnabled(false);
+    setPrintImage(1);
 }
 
 void TFichSAISIEVAR::disableFourCommands()
@@ -578,10 +609,14 @@ void TFichSAISIEVAR::refreshGrid()
         grid->setRowCount(n + 1);
         grid->setColumnCount(6);
     }
+    // The five number columns share what the fixed column and the vertical
+    // scroll bar leave of the grid's width, so that the grid never needs to
+    // scroll sideways.
     grid->setColumnWidth(0, kFixedColumnWidth);
-    grid->setColumnWidth(1, kDurationColumnWidth);
-    for (int col = 2; col <= 5; ++col)
-        grid->setColumnWidth(col, kDefaultColumnWidth);
+    const int shared = grid->width() - 2 * grid->frameWidth() - kFixedColumnWidth -
+                       grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    for (int col = 1; col <= 5; ++col)
+        grid->setColumnWidth(col, shared / 5 + (col <= shared % 5 ? 1 : 0));
     for (int row = 0; row <= n; ++row)
         grid->setRowHeight(row, kRowHeight);
 
@@ -611,14 +646,14 @@ void TFichSAISIEVAR::RGREFArbreClick()
     disableFourCommands();
     SharedState.Modified = true;
     SharedState.CycleReferenceShaft = RGREFArbreItemIndex() == 0 ? 1 : 0;
-    updateOkState(LBRapport->currentRow() >= 0 && g_periodCount > 0);
+    updateOkState(ChosenEntry(*LBRapport) >= 0 && g_periodCount > 0);
 }
 
 void TFichSAISIEVAR::LBRapportClick()
 {
     disableFourCommands();
     SharedState.Modified = true;
-    g_ratioValue = NominalRatioValue(LBRapport->currentRow());
+    g_ratioValue = NominalRatioValue(ChosenEntry(*LBRapport));
     updateOkState(RGREFArbreItemIndex() >= 0 && g_periodCount > 0);
 }
 
@@ -626,8 +661,8 @@ void TFichSAISIEVAR::LBNPeriodClick()
 {
     disableFourCommands();
     SharedState.Modified = true;
-    g_periodCount = LBNPeriod->currentRow() + 1;
-    updateOkState(LBRapport->currentRow() >= 0 && RGREFArbreItemIndex() >= 0);
+    g_periodCount = ChosenEntry(*LBNPeriod) + 1;
+    updateOkState(ChosenEntry(*LBRapport) >= 0 && RGREFArbreItemIndex() >= 0);
 }
 
 void TFichSAISIEVAR::SGSAISIEVARSetEdiText(int, int, const QString&)
@@ -651,6 +686,7 @@ void TFichSAISIEVAR::EditVieChange()
     // A malformed life marks the application modified as well.
     ReadWholeField(*EditVie, SharedState.CurrentApplication.life);
     SharedState.Modified = true;
+    disablePrinting();
 }
 
 void TFichSAISIEVAR::EditVieEnter()
@@ -668,6 +704,7 @@ void TFichSAISIEVAR::EditSecteurChange()
 {
     if (ReadWholeField(*EditSecteur, SharedState.CurrentApplication.sector))
         SharedState.Modified = true;
+    disablePrinting();
 }
 
 void TFichSAISIEVAR::EditSecteurEnter()
@@ -700,6 +737,13 @@ bool TFichSAISIEVAR::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+void TFichSAISIEVAR::focusCurrentCell()
+{
+    // After a message about a cell the keys go to that cell, whichever
+    // control had the focus when the check began (OK after a click).
+    SGSAISIEVAR->setFocus(Qt::OtherFocusReason);
+}
+
 bool TFichSAISIEVAR::checkGrid()
 {
     for (int row = 1; row <= g_periodCount; ++row) {
@@ -728,6 +772,7 @@ bool TFichSAISIEVAR::checkGrid()
                 StandardMessageBox(failure + QStringLiteral("\n\n") + periodPrefix() +
                                        QString::number(row) + columnName(col),
                                    mtError, mbOK);
+                focusCurrentCell();
                 return false;
             }
         }
@@ -766,6 +811,7 @@ bool TFichSAISIEVAR::storeCycle(bool forCycleCommand)
                 limit + periodPrefix() + QString::number(row) +
                     (failedCol == 4 ? QStringLiteral("  Vi") : QStringLiteral("  Vf")),
                 mtError, mbOK);
+            focusCurrentCell();
             return false;
         }
     }
@@ -774,7 +820,7 @@ bool TFichSAISIEVAR::storeCycle(bool forCycleCommand)
 
 bool TFichSAISIEVAR::runSelectionAndShow(bool reportNoLoad)
 {
-    const LoadCycleOutcome outcome = SelectLoadCycle(g_periodCount, LBRapport->currentRow());
+    const LoadCycleOutcome outcome = SelectLoadCycle(g_periodCount, ChosenEntry(*LBRapport));
     if (outcome.noLoad) {
         if (reportNoLoad)
             ShowInLanguageBox(Pick("Au moins une période doit posséder un couple\net une vitesse "
@@ -864,7 +910,7 @@ charts::CycleTable gridTable(const TFichSAISIEVAR& window)
 void TFichSAISIEVAR::MCycleClick()
 {
     handler([this] {
-        charts::TCycle& cycle = cycleWindow();
+        charts::TCycle& cycle = *m_windows.cycle();
         cycle.setWindowTitle(charts::CycleWindowCaption());
         if (!checkGrid())
             return;
@@ -879,13 +925,13 @@ void TFichSAISIEVAR::MCycleClick()
 void TFichSAISIEVAR::Rendement1Click()
 {
     handler([this] {
-        charts::OpenEfficiencyWindow(efficiencyWindow(), charts::EfficiencyOpener::LoadCycle);
+        charts::OpenEfficiencyWindow(*m_windows.rendem(), charts::EfficiencyOpener::LoadCycle);
     });
 }
 
 void TFichSAISIEVAR::showHelp()
 {
-    ShowHelpWindow(helpWindow());
+    ShowHelpWindow(*m_windows.aideVar());
 }
 
 void TFichSAISIEVAR::Aide1Click()
@@ -901,8 +947,7 @@ void TFichSAISIEVAR::TBAideClick()
 void TFichSAISIEVAR::Imprimer1Click()
 {
     handler([this] {
-        if (platform::runPrintDialog(this))
-            charts::PrintCycleSheets(gridTable(*this));
+        platform::printThroughDialog(this, [this] { charts::PrintCycleSheets(gridTable(*this)); });
     });
 }
 
@@ -917,7 +962,7 @@ void TFichSAISIEVAR::Enregistre1Click()
         if (!StoreIdentification())
             return;
         SetLoadCycle(SharedState.CurrentApplication, SharedState.CycleReferenceShaft, g_periodCount,
-                     LBRapport->currentRow());
+                     ChosenEntry(*LBRapport));
         storage::SaveApplication();
         Enregistre1->setEnabled(false);
         ShowChangeWarning();

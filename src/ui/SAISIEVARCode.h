@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Windows.h"
+
 #include <QDialog>
 #include <QPixmap>
 #include <QString>
@@ -41,7 +43,8 @@ class TAideVar;
 class TFichSAISIEVAR : public QDialog {
     Q_OBJECT
 public:
-    explicit TFichSAISIEVAR(QWidget* parent = nullptr);
+    // `windows` hands out the help, cycle and efficiency windows it opens.
+    explicit TFichSAISIEVAR(QWidget* parent = nullptr, Windows& windows = Windows::instance());
 
     // Opening handling: run each time the start form shows the window, not
     // when the focus comes back from a window or box opened from here.
@@ -59,17 +62,6 @@ public:
     // and column 0 are the headers). Texts of rows beyond the period count
     // are kept.
     QString CycleCellText(int row, int col) const;
-
-    // The help window that Aide1 and TBAide open. Without one set, the
-    // window uses a help window of its own.
-    void setHelpWindow(TAideVar* window) { m_help = window; }
-    TAideVar& helpWindow();
-    // The cycle window of MCycle and the efficiency window of Rendement1;
-    // without one set, windows of its own.
-    void setCycleWindow(charts::TCycle* window) { m_cycle = window; }
-    charts::TCycle& cycleWindow();
-    void setEfficiencyWindow(charts::TRENDEM* window) { m_rendem = window; }
-    charts::TRENDEM& efficiencyWindow();
 
     // Which image of ImageList1 TBImprim shows: 0 print available, 1 greyed.
     int TBImprimImageIndex() const { return m_printImage; }
@@ -194,6 +186,7 @@ private:
     void setTexts();
     void refreshGrid();
     void disableFourCommands();
+    void disablePrinting();
     void setPrintImage(int image);
     void updateOkState(bool allChosen);
     void setMainBlockVisible(bool visible);
@@ -201,6 +194,8 @@ private:
     // The grid check: false (message shown, current cell on the bad cell)
     // at the first empty, malformed or zero-duration cell of rows 1..n.
     bool checkGrid();
+    // Gives the keyboard focus to the grid's current cell.
+    void focusCurrentCell();
     // Stores rows 1..n into CurrentApplication and checks the input-shaft
     // speeds against 6000 rpm; false at the first row over the limit.
     bool storeCycle(bool forCycleCommand);
@@ -221,9 +216,9 @@ private:
     std::array<std::array<QString, 6>, 15> m_cells;
     int m_printImage = 1;
     bool m_fillingGrid = false;
-    TAideVar* m_help = nullptr;
-    charts::TCycle* m_cycle = nullptr;
-    charts::TRENDEM* m_rendem = nullptr;
+    // Hands out the help window of Aide1 and TBAide, the cycle window of
+    // MCycle and the efficiency window of Rendement1.
+    Windows& m_windows;
 
     friend void FillCycleFromRecord(TFichSAISIEVAR& window);
 };

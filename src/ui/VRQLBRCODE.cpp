@@ -216,7 +216,7 @@ void RadioGroup::setItems(const QStringList& texts)
         m_items[static_cast<std::size_t>(i)]->setText(texts[i]);
 }
 
-TVRQLBR1::TVRQLBR1(QWidget* parent) : QDialog(parent)
+TVRQLBR1::TVRQLBR1(QWidget* parent, Windows& windows) : QDialog(parent), m_windows(windows)
 {
     setObjectName(QStringLiteral("VRQLBR1"));
     setWindowTitle(QStringLiteral("KALVENT2"));
@@ -440,7 +440,7 @@ void TVRQLBR1::RGUNIVARClick()
 
 void TVRQLBR1::BOKClick()
 {
-    Windows& windows = Windows::instance();
+    Windows& windows = m_windows;
     const int kind = RGUNIVAR->itemIndex();
     if (kind == 0 && windows.saisieUni())
         ShowUniformWindow(*windows.saisieUni());
@@ -507,7 +507,7 @@ void TVRQLBR1::BOK0Click()
 
 void TVRQLBR1::readSelected()
 {
-    Windows& windows = Windows::instance();
+    Windows& windows = m_windows;
     const bool uniform = storage::ReadApplication();
     if (uniform) {
         if (!windows.saisieUni())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Windows.h"
+
 #include <QDialog>
 #include <QGroupBox>
 #include <QStringList>
@@ -43,7 +45,8 @@ private:
 class TVRQLBR1 : public QDialog {
     Q_OBJECT
 public:
-    explicit TVRQLBR1(QWidget* parent = nullptr);
+    // `windows` hands out the entry windows it opens.
+    explicit TVRQLBR1(QWidget* parent = nullptr, Windows& windows = Windows::instance());
     ~TVRQLBR1() override;
 
     QLabel* Label1;
@@ -101,6 +104,7 @@ private:
     void deleteSelected();
     void setLanguageTexts();
 
+    Windows& m_windows;
     bool m_filling = false; // the grid is being filled: selections are not clicks
 };
 

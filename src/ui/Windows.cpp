@@ -9,6 +9,8 @@
 #include "ui/SAISIEVARCode.h"
 #include "ui/VRQLBRCODE.h"
 
+#include <type_traits>
+
 namespace kalvent::ui {
 
 Windows& Windows::instance()
@@ -17,46 +19,84 @@ Windows& Windows::instance()
     return windows;
 }
 
+template <typename Window> Window* Windows::window(QPointer<Window>& slot)
+{
+    if (slot.isNull()) {
+        Window* made = nullptr;
+        // The windows that open others are handed this registry.
+        if constexpr (std::is_constructible_v<Window, QWidget*, Windows&>)
+            made = new Window(m_start, *this);
+        else
+            made = new Window(m_start);
+        slot = made;
+        m_order << made->objectName();
+    }
+    return slot.data();
+}
+
 void Windows::createAll()
 {
     if (m_start)
         return;
+    deleteWindows(); // made for windows on their own
     m_order.clear();
-    m_start = new TVRQLBR1();
+    m_start = new TVRQLBR1(nullptr, *this);
     m_order << m_start->objectName();
-    m_uniform = new TFichSAISIEUNI(m_start);
-    m_order << m_uniform->objectName();
-    m_cycle = new TFichSAISIEVAR(m_start);
-    m_order << m_cycle->objectName();
-    m_help = new TAideVar(m_start);
-    m_order << m_help->objectName();
-    m_diagram = new TDiagramme(m_start);
-    m_order << m_diagram->objectName();
-    m_efficiency = new charts::TRENDEM(m_start);
-    m_order << m_efficiency->objectName();
-    m_cycleDiagram = new charts::TCycle(m_start);
-    m_order << m_cycleDiagram->objectName();
-    m_message = new TFichMDGB(m_start);
-    m_order << m_message->objectName();
+}
 
-    // The windows that open others open these instances.
-    m_cycle->setHelpWindow(m_help);
-    m_cycle->setCycleWindow(m_cycleDiagram);
-    m_cycle->setEfficiencyWindow(m_efficiency);
-    m_help->setDiagramWindow(m_diagram);
+TFichSAISIEUNI* Windows::saisieUni()
+{
+    return window(m_uniform);
+}
+
+TFichSAISIEVAR* Windows::saisieVar()
+{
+    return window(m_cycle);
+}
+
+TAideVar* Windows::aideVar()
+{
+    return window(m_help);
+}
+
+TDiagramme* Windows::diagramme()
+{
+    return window(m_diagram);
+}
+
+charts::TRENDEM* Windows::rendem()
+{
+    return window(m_efficiency);
+}
+
+charts::TCycle* Windows::cycle()
+{
+    return window(m_cycleDiagram);
+}
+
+TFichMDGB* Windows::fichMDGB()
+{
+    return window(m_message);
+}
+
+void Windows::deleteWindows()
+{
+    // Children of the start form go with it; the others one by one.
+    delete m_start;
+    m_start = nullptr;
+    delete m_uniform.data();
+    delete m_cycle.data();
+    delete m_help.data();
+    delete m_diagram.data();
+    delete m_efficiency.data();
+    delete m_cycleDiagram.data();
+    delete m_message.data();
 }
 
 void Windows::destroyAll()
 {
-    delete m_start; // parent of all the others
-    m_start = nullptr;
-    m_uniform = nullptr;
-    m_cycle = nullptr;
-    m_help = nullptr;
-    m_diagram = nullptr;
-    m_efficiency = nullptr;
-    m_cycleDiagram = nullptr;
-    m_message = nullptr;
+    deleteWindows();
+    m_order.clear();
 }
 
 } // namespace kalvent::ui

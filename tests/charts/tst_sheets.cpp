@@ -186,6 +186,8 @@ private slots:
     void tablePen_data();
     void tablePen();
     void cyclePageTableFromWindow();
+    void diagramDrawsTheTablesPeriods_data();
+    void diagramDrawsTheTablesPeriods();
 
     void failingPrinter_data();
     void failingPrinter();
@@ -714,6 +716,47 @@ void TestSheets::cyclePageTableFromWindow()
     QVERIFY(shaft);
     QCOMPARE(shaft->to.x(), RoundToInt(63 * 23.623809814453125));
     QCOMPARE(shaft->font.color, QColor(0, 0, 255));
+}
+
+void TestSheets::diagramDrawsTheTablesPeriods_data()
+{
+    QTest::addColumn<bool>("cyclePage");    // the cycle window's page, or the print run
+    QTest::addColumn<int>("recordPeriods"); // what the record held before
+    QTest::newRow("print run, record of 0 periods") << false << 0;
+    QTest::newRow("print run, record of 3 periods") << false << 3;
+    QTest::newRow("cycle page, record of 0 periods") << true << 0;
+    QTest::newRow("cycle page, record of 3 periods") << true << 3;
+}
+
+// Paper draws the periods of the window's table, whatever period count the
+// record held: a table of 2 periods of 2 and 3 s labels its time axis 2.0
+// and 5.0, and never the 9.0 of a third period left in the record.
+void TestSheets::diagramDrawsTheTablesPeriods()
+{
+    QFETCH(bool, cyclePage);
+    QFETCH(int, recordPeriods);
+    SetProposals("45", "");
+    const charts::CycleTable table =
+        Table({{"2", "10", "10", "1000", "1000"}, {"3", "20", "-20", "500", "-500"}});
+    SetCycle(Table({{"2", "10", "10", "1000", "1000"},
+                    {"3", "20", "-20", "500", "-500"},
+                    {"4", "30", "30", "800", "800"}}));
+    SharedState.CurrentApplication.periodCount = static_cast<std::uint8_t>(recordPeriods);
+    if (cyclePage) {
+        charts::SetCurrentCycleTable(table);
+        charts::PrintCyclePage();
+    } else {
+        charts::PrintCycleSheets(table);
+    }
+    QVERIFY(!m_printer.documents().empty());
+    const RecordingCanvas& page = m_printer.documents().front().pages.front();
+    QCOMPARE(SharedState.CurrentApplication.periodCount, std::uint8_t(2));
+    // The diagram's labels with decimals: here only the elapsed times.
+    QStringList labels;
+    for (const CanvasCall& call : page.texts())
+        if (call.font.size == 8 && call.text.contains(QLatin1Char('.')))
+            labels << call.text.trimmed();
+    QCOMPARE(labels, (QStringList{"2.0", "5.0"}));
 }
 
 void TestSheets::failingPrinter_data()

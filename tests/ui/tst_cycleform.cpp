@@ -1,9 +1,13 @@
+#include "charts/CycleCode.h"
+#include "charts/SheetHeader.h"
 #include "core/ApplicationRecord.h"
+#include "core/Numbers.h"
 #include "core/SharedState.h"
 #include "core/Types.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Modal.h"
 #include "platform/Printer.h"
+#include "platform/RecordingCanvas.h"
 #include "storage/DataFile.h"
 #include "support/Screenshots.h"
 #include "ui/NumberFields.h"
@@ -22,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -183,6 +188,118 @@ const Cycle kFivePeriods{{"0.5", "130", "130", "0", "50"},
                          {"1", "-60", "-60", "-30", "-30"},
                          {"1", "0", "0", "0", "0"}};
 
+// One drawing call of a page as text, for comparing drawings.
+QString Describe(const platform::CanvasCall& call)
+{
+    using platform::CanvasCall;
+    switch (call.kind) {
+    case CanvasCall::TextOut:
+        return QStringLiteral("text %1,%2 %3").arg(call.to.x()).arg(call.to.y()).arg(call.text);
+    case CanvasCall::LineTo:
+        return QStringLiteral("line %1,%2-%3,%4%5")
+            .arg(call.from.x())
+            .arg(call.from.y())
+            .arg(call.to.x())
+            .arg(call.to.y())
+            .arg(call.pen.style == platform::PenStyle::Dot ? QStringLiteral(" dotted") : QString());
+    default:
+        return {};
+    }
+}
+
+// The diagram below the table of a cycle sheet: the texts and lines drawn
+// after the table's closing line, the last line of the 2-pixel table pen.
+struct SheetDiagram {
+    QStringList calls;
+    int closingLine = -1; // pixel row
+};
+
+SheetDiagram DiagramOfSheet(const platform::RecordingCanvas& page)
+{
+    const auto& calls = page.calls();
+    std::size_t after = calls.size();
+    SheetDiagram diagram;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].kind == platform::CanvasCall::LineTo && calls[i].pen.width == 2) {
+            after = i + 1;
+            diagram.closingLine = calls[i].to.y();
+        }
+    }
+    for (std::size_t i = after; i < calls.size(); ++i) {
+        const QString text = Describe(calls[i]);
+        if (!text.isEmpty())
+            diagram.calls << text;
+    }
+    return diagram;
+}
+
+// The diagram of the cycle typed in `cycle` alone, drawn where the sheet
+// draws its own: below its closing line on the page of `printer`.
+QStringList DiagramOfTable(const Cycle& cycle, const platform::Printer& printer, int closingLine)
+{
+    const ApplicationRecord kept = SharedState.CurrentApplication;
+    ApplicationRecord& app = SharedState.CurrentApplication;
+    app = ApplicationRecord{};
+    app.periodCount = static_cast<std::uint8_t>(cycle.size());
+    for (int r = 0; r < cycle.size(); ++r) {
+        const auto i = static_cast<std::size_t>(r);
+        app.duration[i] = cycle[r][0].toFloat();
+        app.torqueStart[i] = cycle[r][1].toFloat();
+        app.torqueEnd[i] = cycle[r][2].toFloat();
+        app.speedStart[i] = cycle[r][3].toFloat();
+        app.speedEnd[i] = cycle[r][4].toFloat();
+    }
+    const charts::PageScales scales = charts::ScalesOfPage(printer);
+    platform::RecordingCanvas canvas(printer.pixelsPerInch());
+    charts::DrawCycleDiagram(canvas, 7, RoundToInt(closingLine / static_cast<double>(scales.sy)),
+                             scales.sx, scales.sy);
+    SharedState.CurrentApplication = kept;
+    QStringList calls;
+    for (const platform::CanvasCall& call : canvas.calls()) {
+        const QString text = Describe(call);
+        if (!text.isEmpty())
+            calls << text;
+    }
+    return calls;
+}
+
+// The labels under the time axis of a diagram, left to right after the
+// origin's "0": the lowest texts of the drawing.
+QStringList TimeLabels(const QStringList& diagram)
+{
+    int lowest = -1;
+    QList<QPair<int, QString>> texts; // y, text
+    for (const QString& call : diagram) {
+        if (!call.startsWith(QStringLiteral("text ")))
+            continue;
+        const QString rest = call.mid(5);
+        const QString where = rest.section(QLatin1Char(' '), 0, 0);
+        const int y = where.section(QLatin1Char(','), 1, 1).toInt();
+        texts.append({y, rest.section(QLatin1Char(' '), 1).trimmed()});
+        lowest = std::max(lowest, y);
+    }
+    QStringList labels;
+    for (const auto& [y, text] : texts)
+        if (y == lowest)
+            labels << text;
+    if (!labels.isEmpty() && labels.front() == QStringLiteral("0"))
+        labels.removeFirst();
+    return labels;
+}
+
+// Keys typed where the keyboard focus is, one by one, as a person types.
+void TypeAtFocus(const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), char(c.unicode()));
+}
+
+// A click at `point` of `widget`, delivered to the window as the window
+// system does: it goes to whatever control lies there, on top.
+void ClickThroughWindow(QWidget& window, QWidget* widget, QPoint point)
+{
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, widget->mapTo(&window, point));
+}
 } // namespace
 
 class TestCycleForm : public QObject {
@@ -227,6 +344,7 @@ private slots:
     void cleanup()
     {
         m_window.reset();
+        ui::Windows::instance().destroyAll();
         platform::setModalHandler({});
         platform::setBoxScript({});
         m_dir.reset();
@@ -273,8 +391,11 @@ private slots:
             QCOMPARE(w.SGSAISIEVAR->item(0, 4)->text(), QStringLiteral("   Vi"));
             QCOMPARE(w.SGSAISIEVAR->item(4, 0)->text(), QStringLiteral("       4"));
             QCOMPARE(w.SGSAISIEVAR->columnWidth(0), 60);
-            QCOMPARE(w.SGSAISIEVAR->columnWidth(1), 50);
-            QCOMPARE(w.SGSAISIEVAR->columnWidth(5), 40);
+            // The five number columns share the rest of the grid's width.
+            for (int col = 2; col <= 5; ++col)
+                QVERIFY(std::abs(w.SGSAISIEVAR->columnWidth(col) - w.SGSAISIEVAR->columnWidth(1)) <=
+                        1);
+            QVERIFY(w.SGSAISIEVAR->columnWidth(5) > 40);
             QCOMPARE(SharedState.CycleReferenceShaft, std::uint8_t(1));
             QVERIFY(SharedState.Modified);
         });
@@ -1056,6 +1177,331 @@ private slots:
         platform::setCurrentPrinter(nullptr);
         QCOMPARE(platform::printDialogRuns(), 2);
         QVERIFY(platform::shownWindows().contains(QStringLiteral("RENDEM")));
+    }
+
+    void cycleSheetDrawsItsOwnTable_data()
+    {
+        QTest::addColumn<QString>("before"); // what an earlier application did
+        QTest::addColumn<Cycle>("cycle");
+        QTest::addColumn<QStringList>("timeLabels");
+        const Cycle three{{"1", "122", "122", "50", "-50"},
+                          {"2", "60", "60", "-50", "-50"},
+                          {"7", "0", "0", "0", "0"}};
+        const Cycle two{{"2", "122", "122", "50", "50"}, {"3", "-60", "-60", "-50", "-50"}};
+        QTest::newRow("fresh program, OK, print")
+            << QString() << three << QStringList{"1.00", "3.0", "10.0"};
+        QTest::newRow("after a 3-period cycle command")
+            << QStringLiteral("cycle") << two << QStringList{"2.0", "5.0"};
+        QTest::newRow("after a 3-period save")
+            << QStringLiteral("save") << two << QStringList{"2.0", "5.0"};
+    }
+
+    // The diagram under the table of the cycle sheet is the cycle of that
+    // table: its time axis carries the table's durations, and every segment
+    // is the one that the table's cycle draws at that place.
+    void cycleSheetDrawsItsOwnTable()
+    {
+        QFETCH(QString, before);
+        QFETCH(Cycle, cycle);
+        QFETCH(QStringList, timeLabels);
+        SharedState.CurrentLanguage = English;
+        platform::RecordingPrinter printer;
+        platform::setCurrentPrinter(&printer);
+        if (!before.isEmpty()) {
+            const Cycle earlier{{"4", "100", "100", "40", "40"},
+                                {"4", "50", "50", "40", "40"},
+                                {"4", "80", "-80", "40", "-40"}};
+            Open([&](TFichSAISIEVAR& w) {
+                Choose(w, 1, 3, 3);
+                QVERIFY(TypeCycle(w, earlier));
+                TypeInto(w.EditRef, QStringLiteral("EARLIER"));
+                QTest::mouseClick(w.BOK, Qt::LeftButton);
+                if (before == QLatin1String("cycle"))
+                    w.MCycle->trigger();
+                else
+                    w.Enregistre1->trigger();
+                w.Fermer1->trigger();
+            });
+            QCOMPARE(SharedState.CurrentApplication.periodCount, std::uint8_t(3));
+        }
+        Open([&](TFichSAISIEVAR& w) {
+            Choose(w, 1, 3, int(cycle.size()));
+            QVERIFY(TypeCycle(w, cycle));
+            QTest::mouseClick(w.BOK, Qt::LeftButton);
+            printer.reset();
+            QTest::mouseClick(w.TBImprim, Qt::LeftButton);
+        });
+        platform::setCurrentPrinter(nullptr);
+        QVERIFY(printer.documents().size() >= 2);
+        const platform::RecordingCanvas& sheet = printer.documents().front().pages.front();
+        const SheetDiagram diagram = DiagramOfSheet(sheet);
+        QVERIFY(diagram.closingLine > 0);
+        QCOMPARE(TimeLabels(diagram.calls), timeLabels);
+        QCOMPARE(diagram.calls, DiagramOfTable(cycle, printer, diagram.closingLine));
+    }
+
+    void printingStopsAfterLifeOrSectorChange_data()
+    {
+        QTest::addColumn<bool>("sector");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("sector 360 to 90") << true << QStringLiteral("90");
+        QTest::newRow("life 25000 to 60000") << false << QStringLiteral("60000");
+    }
+
+    // A sheet states the life and the sector beside the proposals: after a
+    // change of either, nothing prints until an OK has sized for it.
+    void printingStopsAfterLifeOrSectorChange()
+    {
+        QFETCH(bool, sector);
+        QFETCH(QString, text);
+        SharedState.CurrentLanguage = English;
+        platform::RecordingPrinter printer;
+        platform::setCurrentPrinter(&printer);
+        platform::printDialogRuns() = 0;
+        platform::setPrintDialogScript([] { return true; });
+        QString sizedBefore;
+        Open([&](TFichSAISIEVAR& w) {
+            Choose(w, 1, 3, 1);
+            QVERIFY(TypeCycle(w, kTwoProposals));
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QTest::mouseClick(w.BOK, Qt::LeftButton);
+            QVERIFY(w.TBImprim->isEnabled());
+            sizedBefore = w.LblType->text();
+            QLineEdit* field = sector ? w.EditSecteur : w.EditVie;
+            ClickThroughWindow(w, field, field->rect().center());
+            TypeInto(field, text);
+            ClickThroughWindow(w, w.EditRef, w.EditRef->rect().center());
+            QVERIFY(platform::recordedBoxes().empty());
+            QVERIFY(!w.Imprimer1->isEnabled());
+            QVERIFY(!w.TBImprim->isEnabled());
+            QCOMPARE(w.TBImprimImageIndex(), 1);
+            w.Imprimer1->trigger();
+            QTest::mouseClick(w.TBImprim, Qt::LeftButton);
+            QCOMPARE(printer.documents().size(), std::size_t(0));
+            QCOMPARE(platform::printDialogRuns(), 0);
+            // The rest of the commands stay as the OK left them.
+            QVERIFY(w.Rendement1->isEnabled());
+            QVERIFY(w.BOK->isEnabled());
+
+            QTest::mouseClick(w.BOK, Qt::LeftButton);
+            QVERIFY(w.Imprimer1->isEnabled());
+            QVERIFY(w.TBImprim->isEnabled());
+            QCOMPARE(w.TBImprimImageIndex(), 0);
+            QTest::mouseClick(w.TBImprim, Qt::LeftButton);
+            QVERIFY(printer.documents().size() >= 2);
+            const platform::RecordingCanvas& sheet = printer.documents()[1].pages.front();
+            QVERIFY(sheet.findText(QStringLiteral("Operating angular sector (degrees) : ") +
+                                   w.EditSecteur->text()));
+            QVERIFY(
+                sheet.findText(QStringLiteral("Expectable life (hours) : ") + w.LblVie->text()));
+            QVERIFY(sheet.findText(w.LblType->text()));
+        });
+        platform::setPrintDialogScript({});
+        platform::setCurrentPrinter(nullptr);
+        QVERIFY(!sizedBefore.isEmpty());
+    }
+
+    void focusAloneChoosesNoEntry_data()
+    {
+        QTest::addColumn<bool>("ratioList");
+        QTest::newRow("Tab into the ratio list") << true;
+        QTest::newRow("Tab into the period list") << false;
+    }
+
+    // Tabbing into a list makes an entry current without choosing it: OK
+    // stays off and the grid hidden until an entry is picked, by a key or
+    // the mouse.
+    void focusAloneChoosesNoEntry()
+    {
+        QFETCH(bool, ratioList);
+        SharedState.CurrentLanguage = English;
+        Open([&](TFichSAISIEVAR& w) {
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            ClickShaft(w, 1);
+            QListWidget* list = ratioList ? w.LBRapport : w.LBNPeriod;
+            // Clicks as the window system delivers them: they move the focus.
+            const auto pick = [&w](QListWidget* other, int entry) {
+                other->scrollToItem(other->item(entry));
+                ClickThroughWindow(w, other->viewport(),
+                                   other->visualItemRect(other->item(entry)).center());
+            };
+            if (ratioList) {
+                pick(w.LBNPeriod, 2);
+                QCOMPARE(QApplication::focusWidget(), w.LBNPeriod);
+            } else {
+                pick(w.LBRapport, 3);
+                ClickThroughWindow(w, w.EditVie, w.EditVie->rect().center());
+                QCOMPARE(QApplication::focusWidget(), w.EditVie);
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(list->selectedItems().isEmpty());
+            QVERIFY(!w.BOK->isEnabled());
+            QVERIFY(!w.MCycle->isEnabled());
+            QVERIFY(!w.SGSAISIEVAR->isVisible());
+            QCOMPARE(QApplication::focusWidget(), list);
+            QTest::mouseClick(w.BOK, Qt::LeftButton);
+            QVERIFY(!SharedState.Main.found);
+
+            // A key picks an entry.
+            QTest::keyClick(list, Qt::Key_Down);
+            QCOMPARE(list->selectedItems().size(), 1);
+            QVERIFY(w.BOK->isEnabled());
+            QVERIFY(w.SGSAISIEVAR->isVisible());
+            if (!ratioList)
+                QCOMPARE(ui::CyclePeriodCount(), list->currentRow() + 1);
+        });
+        QVERIFY(platform::recordedBoxes().empty());
+    }
+
+    void clickGoesThroughHelpPanel_data()
+    {
+        QTest::addColumn<QString>("from");   // the field whose panel shows
+        QTest::addColumn<QString>("target"); // the field under the panel
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("sector panel over the life field") << "EditSecteur"
+                                                          << "EditVie"
+                                                          << "30000";
+        QTest::newRow("life panel over the reference field") << "EditVie"
+                                                             << "EditRef"
+                                                             << "R-30";
+        QTest::newRow("life panel over the customer field") << "EditVie"
+                                                            << "EditClient"
+                                                            << "Atelier";
+    }
+
+    // A help panel only explains: a click on it reaches the field under
+    // it, which takes the keys, and the field left hides its panel.
+    void clickGoesThroughHelpPanel()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, target);
+        QFETCH(QString, typed);
+        SharedState.CurrentLanguage = English;
+        Open([&](TFichSAISIEVAR& w) {
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            auto* source = w.findChild<QLineEdit*>(from);
+            auto* under = w.findChild<QLineEdit*>(target);
+            QFrame* panel = source == w.EditVie ? w.PnlVie : w.PnlSect;
+            const QString sourceText = source->text();
+            QTest::mouseClick(source, Qt::LeftButton);
+            QVERIFY(panel->isVisible());
+            const QRect covered = under->geometry() & panel->geometry();
+            QVERIFY2(!covered.isEmpty(), "the panel covers the field");
+            ClickThroughWindow(w, w.ClientArea, covered.center());
+            QCOMPARE(QApplication::focusWidget(), under);
+            QVERIFY(!panel->isVisible());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            TypeAtFocus(typed);
+            QCOMPARE(under->text(), typed);
+            QCOMPARE(source->text(), sourceText);
+        });
+        QCOMPARE(BoxTexts(), QStringList{});
+    }
+
+    void keysReachTheCellAfterGridMessage_data()
+    {
+        QTest::addColumn<Row>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("empty cell") << Row{"1", "10", "", "100", "100"} << 3 << 1;
+        QTest::newRow("abc as torque") << Row{"1", "abc", "10", "100", "100"} << 2 << 2;
+        QTest::newRow("zero duration") << Row{"0", "10", "10", "100", "100"} << 1 << 1;
+        QTest::newRow("speed over the limit") << Row{"1", "10", "10", "7000", "100"} << 4 << 1;
+    }
+
+    // After the grid check's messages, typed keys go to the cell that the
+    // message names, whatever control OK left the focus on.
+    void keysReachTheCellAfterGridMessage()
+    {
+        QFETCH(Row, row);
+        QFETCH(int, col);
+        QFETCH(int, messages);
+        SharedState.CurrentLanguage = English;
+        Open([&](TFichSAISIEVAR& w) {
+            Choose(w, 0, 3, 1);
+            QVERIFY(TypeCycle(w, {row}));
+            // The cell at fault is the one last worked in, so the check
+            // finds it current already.
+            ClickCell(w, 1, col);
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            platform::recordedBoxes().clear();
+            // Clicked as the window system delivers it, OK takes the focus.
+            ClickThroughWindow(w, w.BOK, w.BOK->rect().center());
+            QCOMPARE(int(platform::recordedBoxes().size()), messages);
+            QCOMPARE(w.SGSAISIEVAR->currentRow(), 1);
+            QCOMPARE(w.SGSAISIEVAR->currentColumn(), col);
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus == w.SGSAISIEVAR || w.SGSAISIEVAR->isAncestorOf(focus));
+            TypeAtFocus(QStringLiteral("12"));
+            QVERIFY2(w.CycleCellText(1, col).endsWith(QStringLiteral("12")),
+                     qPrintable(w.CycleCellText(1, col)));
+        });
+    }
+
+    void numberCellsShowWholeTexts_data()
+    {
+        QTest::addColumn<int>("periods");
+        QTest::newRow("2 periods") << 2;
+        QTest::newRow("14 periods, with the scroll bar") << 14;
+    }
+
+    // Every text that a number cell takes is readable whole in its column,
+    // within the grid's own place and without scrolling sideways; a cell
+    // takes nine characters.
+    void numberCellsShowWholeTexts()
+    {
+        QFETCH(int, periods);
+        Open([&](TFichSAISIEVAR& w) {
+            Choose(w, 0, 3, periods);
+            QCOMPARE(w.SGSAISIEVAR->geometry(), QRect(128, 212, 305, 105));
+            const QStringList widest{"-5999.99", "12345.678", "999999999", "+99999999",
+                                     "-1.25E+04"};
+            const QFontMetrics metrics(w.SGSAISIEVAR->font());
+            for (int col = 1; col <= 5; ++col) {
+                QVERIFY(TypeCell(w, periods, col, widest[col - 1]));
+                QCOMPARE(w.CycleCellText(periods, col), widest[col - 1]);
+                const QRect cell =
+                    w.SGSAISIEVAR->visualRect(w.SGSAISIEVAR->model()->index(periods, col));
+                for (const QString& text : widest)
+                    // 2 pixels before the text, the grid line after the cell.
+                    QVERIFY2(2 + metrics.horizontalAdvance(text) <= cell.width() - 1,
+                             qPrintable(QStringLiteral("%1 in column %2").arg(text).arg(col)));
+            }
+            QVERIFY(TypeCell(w, 1, 2, QStringLiteral("1234567890")));
+            QCOMPARE(w.CycleCellText(1, 2), QStringLiteral("123456789"));
+            QCOMPARE(w.SGSAISIEVAR->horizontalScrollBar()->maximum(), 0);
+        });
+    }
+
+    // The captions and values end two pixels or more before the controls
+    // placed after them, and the lists show whole rows only.
+    void textsClearTheirNeighbours()
+    {
+        for (int language : {int(French), int(English)}) {
+            SharedState.CurrentLanguage = static_cast<std::uint8_t>(language);
+            Open([&](TFichSAISIEVAR& w) {
+                const auto endOf = [](QLabel* label, const QString& text) {
+                    return label->x() + label->fontMetrics().horizontalAdvance(text);
+                };
+                QVERIFY(endOf(w.Label24, w.Label24->text()) + 2 <= w.EditSecteur->x());
+                QVERIFY(endOf(w.Label25, w.Label25->text()) + 2 <= w.EditSecteur->x());
+                QVERIFY(endOf(w.Label6, w.Label6->text()) + 2 <= w.Label7->x());
+                QVERIFY(endOf(w.Label14, w.Label14->text()) + 2 <= w.Label8->x());
+                QVERIFY(endOf(w.Label7, w.Label7->text()) + 2 <= w.LblType->x());
+                // The equivalent speed has up to four digits.
+                QVERIFY(endOf(w.LblVx1, QStringLiteral("6000")) + 2 <= w.Label22->x());
+                QVERIFY(endOf(w.LblVx2, QStringLiteral("6000")) + 2 <= w.Label23->x());
+                for (QListWidget* list : {w.LBNPeriod, w.LBRapport}) {
+                    const int row = list->visualItemRect(list->item(0)).height();
+                    const int shown = list->height() - 2 * list->frameWidth();
+                    QVERIFY2(shown % row <= 1, qPrintable(list->objectName()));
+                }
+            });
+        }
     }
 
     void helpOpensFromMenuAndToolButton()

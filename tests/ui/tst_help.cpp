@@ -5,6 +5,7 @@
 #include "support/Screenshots.h"
 #include "ui/AideCode.h"
 #include "ui/DiagrammeCode.h"
+#include "ui/Windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -99,6 +100,7 @@ private slots:
     void cleanup()
     {
         m_help.reset();
+        ui::Windows::instance().destroyAll();
         platform::setModalHandler({});
     }
 
@@ -248,8 +250,8 @@ private slots:
     void enterOpensDiagramEscapeCloses()
     {
         SharedState.CurrentLanguage = English;
-        TDiagramme diagram;
-        m_help->setDiagramWindow(&diagram);
+        // The diagram that the help's BDiag opens.
+        TDiagramme& diagram = *ui::Windows::instance().diagramme();
         bool helpUpAfterDiagram = false;
         bool helpUpAfterEscape = true;
         platform::setModalHandler([&](QDialog& window) {
@@ -307,8 +309,8 @@ private slots:
     void diagramOnScreen()
     {
         SharedState.CurrentLanguage = French;
-        TDiagramme diagram;
-        m_help->setDiagramWindow(&diagram);
+        // The diagram that the help's BDiag opens.
+        TDiagramme& diagram = *ui::Windows::instance().diagramme();
         platform::setModalHandler([&](QDialog& window) {
             if (&window == m_help.get()) {
                 testing::SaveScreenshot(*m_help, QStringLiteral("help-fr.png"));

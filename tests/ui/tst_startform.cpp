@@ -164,11 +164,11 @@ private slots:
         platform::setModalHandler({});
     }
 
+    // Start-up creates the start form alone; each other window comes at its
+    // first use (tst_windows opens them in every order).
     void windowsCreatedInOrder()
     {
-        QCOMPARE(ui::Windows::instance().creationOrder(),
-                 (QStringList{"VRQLBR1", "FichSAISIEUNI", "FichSAISIEVAR", "AideVar", "Diagramme",
-                              "RENDEM", "Cycle", "FichMDGB"}));
+        QCOMPARE(ui::Windows::instance().creationOrder(), (QStringList{"VRQLBR1"}));
     }
 
     void createdForm()

@@ -12,17 +12,21 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -183,6 +187,32 @@ private:
     QByteArray m_bytes;
 };
 
+// A click at `point` of `widget`, delivered to the window as the window
+// system does: it goes to whatever control lies there, on top, and moves
+// the focus as a real click does.
+void ClickThroughWindow(QWidget& window, QWidget* widget, QPoint point)
+{
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, widget->mapTo(&window, point));
+}
+
+// Keys typed where the keyboard focus is, one by one.
+void TypeAtFocus(const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), char(c.unicode()));
+}
+
+QStringList PdfFiles(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+}
+
+// A PDF written to its end.
+bool IsCompletePdf(const QString& path)
+{
+    const QByteArray bytes = FileBytes(path);
+    return bytes.startsWith("%PDF") && bytes.right(64).contains("%%EOF");
+}
 } // namespace
 
 class TestUniform : public QObject {
@@ -533,7 +563,8 @@ private slots:
             << en1 + "\n\nRefer to VORQUELL Engineers for an alternative solution." << enAlt
             << QString();
         // A longer life after a main proposal leaves only the alternative;
-        // a change of life keeps the print command as the last OK left it.
+        // the change of life takes the print commands away, and an OK with
+        // only an alternative leaves the menu item as it was: disabled.
         QTest::newRow("only alternative after a main proposal")
             << int(French) << "1500"
             << "33000" << true << false << true << Box::Standard
@@ -571,7 +602,8 @@ private slots:
                 QVERIFY(SharedState.Main.found);
                 QVERIFY(w.Imprimer1->isEnabled());
                 TypeInto(w.EditVie, life);
-                QVERIFY(w.Imprimer1->isEnabled());
+                QVERIFY(!w.Imprimer1->isEnabled());
+                QVERIFY(!w.TBImprim->isEnabled());
                 platform::recordedBoxes().clear();
             } else {
                 TypeInto(w.EditVie, life);
@@ -599,7 +631,7 @@ private slots:
             }
 
             QCOMPARE(w.Rendement1->isEnabled(), main);
-            QCOMPARE(w.Imprimer1->isEnabled(), main || mainFirst);
+            QCOMPARE(w.Imprimer1->isEnabled(), main);
             QVERIFY(w.TBImprim->isEnabled());
             QCOMPARE(w.TBImprimImageIndex(), 0);
             QVERIFY(w.Enregistre1->isEnabled());
@@ -954,6 +986,234 @@ private slots:
         QCOMPARE(shownCaption, caption);
         QCOMPARE(shownItem, mainItem);
         QVERIFY(overThisWindow);
+    }
+
+    void printingStopsAfterLifeOrSectorChange_data()
+    {
+        QTest::addColumn<bool>("sector");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("sector 360 to 90") << true << QStringLiteral("90");
+        QTest::newRow("life 25000 to 60000") << false << QStringLiteral("60000");
+    }
+
+    // The sheet states the life and the sector beside the proposals: after
+    // a change of either, nothing prints until an OK has sized for it.
+    void printingStopsAfterLifeOrSectorChange()
+    {
+        QFETCH(bool, sector);
+        QFETCH(QString, text);
+        platform::RecordingPrinter printer;
+        platform::setCurrentPrinter(&printer);
+        platform::printDialogRuns() = 0;
+        platform::setPrintDialogScript([] { return true; });
+        open(English, 1, [&] {
+            TFichSAISIEUNI& w = *m_window;
+            Enter(w, {1, 3, QStringLiteral("108")});
+            QTest::mouseClick(w.BOK, Qt::LeftButton);
+            QVERIFY(w.Imprimer1->isEnabled());
+            QLineEdit* field = sector ? w.EditSecteur : w.EditVie;
+            ClickThroughWindow(w, field, field->rect().center());
+            TypeInto(field, text);
+            ClickThroughWindow(w, w.EditCm, w.EditCm->rect().center());
+            QVERIFY(platform::recordedBoxes().empty());
+            QVERIFY(!w.Imprimer1->isEnabled());
+            QVERIFY(!w.TBImprim->isEnabled());
+            QCOMPARE(w.TBImprimImageIndex(), 1);
+            w.Imprimer1->trigger();
+            QTest::mouseClick(w.TBImprim, Qt::LeftButton);
+            QCOMPARE(printer.documents().size(), 0u);
+            QCOMPARE(platform::printDialogRuns(), 0);
+            // The other commands stay as the OK left them.
+            QVERIFY(w.Rendement1->isEnabled());
+            QVERIFY(w.Enregistre1->isEnabled());
+            QVERIFY(w.BOK->isEnabled());
+
+            QTest::mouseClick(w.BOK, Qt::LeftButton);
+            QVERIFY(w.Imprimer1->isEnabled());
+            QCOMPARE(w.TBImprimImageIndex(), 0);
+            w.Imprimer1->trigger();
+            QCOMPARE(platform::printDialogRuns(), 1);
+            QVERIFY(!printer.documents().empty());
+            const platform::RecordingCanvas& sheet = printer.documents().front().pages.front();
+            QVERIFY(sheet.findText(QStringLiteral("Operating angular sector (degrees) : ") +
+                                   w.EditSecteur->text()));
+            QVERIFY(
+                sheet.findText(QStringLiteral("Expectable life (hours) : ") + w.LblVie->text()));
+            QVERIFY(sheet.findText(w.LblType->text()));
+        });
+    }
+
+    void clickGoesThroughHelpPanel_data()
+    {
+        QTest::addColumn<QString>("from");   // the field whose panel shows
+        QTest::addColumn<QString>("target"); // the field under the panel
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("sector panel over the life field") << "EditSecteur"
+                                                          << "EditVie"
+                                                          << "30000";
+        QTest::newRow("life panel over the reference field") << "EditVie"
+                                                             << "EditRefer"
+                                                             << "R-30";
+        QTest::newRow("life panel over the customer field") << "EditVie"
+                                                            << "EditClient"
+                                                            << "Atelier";
+    }
+
+    // A help panel only explains: a click on it reaches the field under it,
+    // which takes the keys, and the field left hides its panel.
+    void clickGoesThroughHelpPanel()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, target);
+        QFETCH(QString, typed);
+        open(English, 1, [&] {
+            TFichSAISIEUNI& w = *m_window;
+            auto* source = w.findChild<QLineEdit*>(from);
+            auto* under = w.findChild<QLineEdit*>(target);
+            QFrame* panel = source == w.EditVie ? w.PnlVie : w.PnlSect;
+            const QString sourceText = source->text();
+            ClickThroughWindow(w, source, source->rect().center());
+            QVERIFY(panel->isVisible());
+            const QRect covered = under->geometry() & panel->geometry();
+            QVERIFY2(!covered.isEmpty(), "the panel covers the field");
+            ClickThroughWindow(w, under->parentWidget(), covered.center());
+            QCOMPARE(QApplication::focusWidget(), under);
+            QVERIFY(!panel->isVisible());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            TypeAtFocus(typed);
+            QCOMPARE(under->text(), typed);
+            QCOMPARE(source->text(), sourceText);
+            // OK sizes for what the fields show.
+            QCOMPARE(SharedState.CurrentApplication.sector, 360);
+        });
+        QVERIFY(platform::recordedBoxes().empty());
+    }
+
+    void printDialogOutputFile_data()
+    {
+        QTest::addColumn<bool>("typeAFile");
+        QTest::newRow("a file typed in the dialog") << true;
+        QTest::newRow("the file the dialog proposes") << false;
+    }
+
+    // Without a printer the documents become PDF files. The print dialog
+    // offers a new file of the print folder, never one that exists; a file
+    // typed there is the one written, and the message names it. The tool
+    // button afterwards goes back to new files of the print folder.
+    void printDialogOutputFile()
+    {
+        QFETCH(bool, typeAFile);
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("this system has a printer; the test would print on it");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = dir.filePath(QStringLiteral("Prints"));
+        platform::setPrintFolder(folder);
+        platform::QtPrinter printer;
+        platform::setCurrentPrinter(&printer);
+        const QString chosen = dir.filePath(QStringLiteral("Offer R-30.pdf"));
+        const QString chosenSecond = dir.filePath(QStringLiteral("Offer R-30_2.pdf"));
+
+        // A question of Qt's dialog would wait for an answer: none comes, the
+        // dialog is dismissed and the test fails on what was not written.
+        QTimer watchdog;
+        watchdog.setInterval(3000);
+        connect(&watchdog, &QTimer::timeout, [] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                modal->reject();
+        });
+        watchdog.start();
+
+        QString offered;
+        bool offeredWasNew = false;
+        m_otherWindow = [&](QDialog& dialog) {
+            if (dialog.objectName() != QLatin1String("PrintDialog1"))
+                return;
+            auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+            auto* buttons = dialog.findChild<QDialogButtonBox*>();
+            if (!file || !buttons)
+                return;
+            offered = file->text();
+            offeredWasNew = !QFileInfo::exists(offered);
+            if (typeAFile)
+                TypeInto(file, chosen);
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        };
+        QStringList earlier;
+        QByteArray earlierBytes;
+        QStringList afterDialog;
+        open(English, 1, [&] {
+            TFichSAISIEUNI& w = *m_window;
+            Enter(w, {1, 3, QStringLiteral("108")}); // main and alternative: two documents
+            QTest::mouseClick(w.BOK, Qt::LeftButton);
+            QTest::mouseClick(w.TBImprim, Qt::LeftButton);
+            earlier = PdfFiles(folder);
+            QCOMPARE(earlier.size(), 2);
+            earlierBytes = FileBytes(QDir(folder).filePath(earlier.last()));
+            platform::recordedBoxes().clear();
+            w.Imprimer1->trigger();
+            afterDialog = PdfFiles(folder);
+            QTest::mouseClick(w.TBImprim, Qt::LeftButton);
+        });
+        platform::setCurrentPrinter(nullptr);
+        m_otherWindow = nullptr;
+
+        QVERIFY2(offeredWasNew, qPrintable(offered));
+        QCOMPARE(QFileInfo(offered).absolutePath(), QFileInfo(folder).absoluteFilePath());
+        QCOMPARE(FileBytes(QDir(folder).filePath(earlier.last())), earlierBytes);
+        QStringList written; // by the print through the dialog
+        if (typeAFile) {
+            QCOMPARE(afterDialog, earlier);
+            written = QStringList{chosen, chosenSecond};
+        } else {
+            QCOMPARE(afterDialog.size(), 4);
+            for (const QString& name : afterDialog)
+                if (!earlier.contains(name))
+                    written << QDir(folder).filePath(name);
+        }
+        QCOMPARE(written.size(), 2);
+        const auto& boxes = platform::recordedBoxes();
+        QCOMPARE(int(boxes.size()), 4); // one per document, the tool button's two included
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY2(IsCompletePdf(written[i]), qPrintable(written[i]));
+            QCOMPARE(boxes[std::size_t(i)].box, Box::Plain);
+            QVERIFY2(boxes[std::size_t(i)].text.endsWith(QDir::toNativeSeparators(written[i])),
+                     qPrintable(boxes[std::size_t(i)].text));
+        }
+        // The tool button prints to new files of the print folder again.
+        QCOMPARE(PdfFiles(folder).size(), afterDialog.size() + 2);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("Offer R-30_3.pdf"))));
+    }
+
+    void textsClearTheirNeighbours_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("French") << int(French);
+        QTest::newRow("English") << int(English);
+    }
+
+    // The captions end two pixels or more before the controls placed after
+    // them, and the ratio list shows whole rows only.
+    void textsClearTheirNeighbours()
+    {
+        QFETCH(int, language);
+        open(static_cast<std::uint8_t>(language), 1, [&] {
+            TFichSAISIEUNI& w = *m_window;
+            const auto endOf = [](QLabel* label) {
+                return label->x() + label->fontMetrics().horizontalAdvance(label->text());
+            };
+            QVERIFY(endOf(w.Label21) + 2 <= w.EditSecteur->x());
+            QVERIFY(endOf(w.Label22) + 2 <= w.EditSecteur->x());
+            QVERIFY(endOf(w.Label19) + 2 <= w.EditVie->x());
+            QVERIFY(endOf(w.Label7) + 2 <= w.Label17->x());
+            QVERIFY(endOf(w.Label12) + 2 <= w.Label18->x());
+            QVERIFY(endOf(w.Label17) + 2 <= w.LblType->x());
+            QVERIFY(endOf(w.Label5) + 2 <= w.EditCm->x());
+            QVERIFY(endOf(w.Label6) + 2 <= w.EditVx->x());
+            const int row = w.LBRapport->visualItemRect(w.LBRapport->item(0)).height();
+            QVERIFY(row > 0);
+            QVERIFY((w.LBRapport->height() - 2 * w.LBRapport->frameWidth()) % row <= 1);
+        });
     }
 
     void printCommands()
