@@ -56,8 +56,8 @@ QString ExportFileName(const QString& reference, const QString& customer, const 
 
 void PreviewPrintRun(QWidget* parent, const platform::PrintRun& run)
 {
-    if (platform::runPrintPreview(parent, run) && platform::runPrintDialog(parent))
-        run(SheetPrinter());
+    if (platform::runPrintPreview(parent, run))
+        platform::printThroughDialog(parent, [&run] { run(SheetPrinter()); });
 }
 
 namespace {

@@ -42,7 +42,8 @@ QString SheetRatioText(const QString& exactRatioText);
 QString ExportFileName(const QString& reference, const QString& customer, const QDate& date);
 
 // The print preview of `run` over `parent`. Printing from it runs the print
-// dialog and then the run on SheetPrinter(), as the print command does.
+// dialog and then the run on SheetPrinter() and the file chosen there, as
+// the print command does (platform::printThroughDialog).
 void PreviewPrintRun(QWidget* parent, const platform::PrintRun& run);
 
 // The export to PDF: a save dialog whose file types are the sheets'
