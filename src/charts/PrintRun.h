@@ -55,8 +55,9 @@ platform::Printer& SheetPrinter();
 // with `drawPage(canvas, pageWidth)`, ends it. A printer that fails (the
 // document cannot begin, the file cannot be written completely) or a
 // failure while drawing is shown by the generic error report, and false is
-// returned; a document whose drawing failed is ended by abandonDoc. When the document went to a
-// file in place of paper (a system without printer), a plain message names the file.
+// returned; a document whose drawing failed is ended by abandonDoc. When
+// the document went to a file in place of paper (a system without
+// printer), a plain message names the file.
 bool PrintDocument(platform::Printer& printer,
                    const std::function<void(platform::Canvas&, int pageWidth)>& drawPage);
 
