@@ -87,7 +87,7 @@ private slots:
                 const platform::RecordingCanvas& page =
                     *drawn[static_cast<std::size_t>(d * pages + p)];
                 QCOMPARE(page.texts().size(), std::size_t(1));
-                const platform::CanvasCall& text = page.texts().front();
+                const platform::CanvasCall text = page.texts().front();
                 QCOMPARE(text.text, QStringLiteral("document %1 page %2").arg(d + 1).arg(p + 1));
                 // A document starts as a document of its own would; its own
                 // later pages carry its state on, as a printer's do.
