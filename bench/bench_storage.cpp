@@ -132,8 +132,7 @@ void BM_ReadApplication(benchmark::State& state)
 {
     Data();
     for (auto _ : state) {
-        SharedState.RecordNumber = kRecords / 2;
-        benchmark::DoNotOptimize(storage::ReadApplication());
+        benchmark::DoNotOptimize(storage::ReadApplication(kRecords / 2));
     }
 }
 BENCHMARK(BM_ReadApplication)->Unit(benchmark::kMillisecond);
@@ -145,9 +144,8 @@ void BM_DeleteOneRecord(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         data.restore();
-        SharedState.RecordNumber = kRecords / 2;
         state.ResumeTiming();
-        if (!storage::DeleteApplication())
+        if (!storage::DeleteApplication(kRecords / 2))
             state.SkipWithError(storage::LastDeletionFailure().c_str());
     }
     data.restore();

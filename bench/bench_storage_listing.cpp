@@ -9,11 +9,16 @@
 //   the customer order has many equal keys;
 // - prefixed: the random layout with the first reference cut short to a
 //   proper prefix of another, which leaves the procedure itself to run.
+//
+// And `kalvent-cli list` as a user runs it, the whole process with its JSON
+// going to /dev/null, against the listing in this process.
 #include "core/SharedState.h"
 #include "storage/DataFile.h"
 #include "storage/ListingOrder.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "RatioReporter.h"
@@ -141,6 +146,27 @@ void BM_List(benchmark::State& state, int records, int layout, int order)
     SharedState.BrowserIndex = {};
 }
 
+// The whole kalvent-cli process, started, listing and writing its JSON.
+void BM_CliList(benchmark::State& state, int records, int layout, int order)
+{
+    Data().make(records, layout);
+    const QString cli = QStringLiteral(KALVENT_BINARY_DIR "/src/cli/kalvent-cli");
+    const QStringList arguments = {QStringLiteral("list"), QStringLiteral("--by"),
+                                   order == 0 ? QStringLiteral("reference")
+                                              : QStringLiteral("customer"),
+                                   QStringLiteral("--data-dir"), Data().dir.path()};
+    for (auto _ : state) {
+        QProcess child;
+        child.setStandardOutputFile(QProcess::nullDevice());
+        child.start(cli, arguments);
+        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
+            child.exitCode() != 0) {
+            state.SkipWithError("kalvent-cli list did not run cleanly");
+            return;
+        }
+    }
+}
+
 // The order alone, from keys already made: what the listing spends beyond
 // reading the file and filling the browser's index.
 void BM_OrderOnly(benchmark::State& state, int records, int layout, int order)
@@ -188,6 +214,13 @@ void Register()
                             .c_str(),
                         BM_OrderOnly, n, layout, order)
                         ->Unit(benchmark::kMillisecond);
+                if (layout == Random && n >= kSizes[2])
+                    benchmark::RegisterBenchmark(
+                        ((order == 0 ? "BM_CliListByReference" : "BM_CliListByCustomer") + suffix)
+                            .c_str(),
+                        BM_CliList, n, layout, order)
+                        ->Unit(benchmark::kMillisecond)
+                        ->UseRealTime();
             }
         }
     }
@@ -205,6 +238,11 @@ bench::RatioList Ratios()
             for (const char* list : {"BM_ListByReference", "BM_ListByCustomer",
                                      "BM_OrderByReference", "BM_OrderByCustomer"})
                 ratios.push_back({list + suffix, "BM_ReadWholeFile" + suffix});
+            // The process against the listing in process: aim 1.5.
+            ratios.push_back(
+                {"BM_CliListByReference" + suffix + "/real_time", "BM_ListByReference" + suffix});
+            ratios.push_back(
+                {"BM_CliListByCustomer" + suffix + "/real_time", "BM_ListByCustomer" + suffix});
         }
     }
     return ratios;
@@ -214,6 +252,7 @@ bench::RatioList Ratios()
 
 int main(int argc, char** argv)
 {
+    const QCoreApplication app(argc, argv);
     Register();
     return bench::runWithRatios(argc, argv, Ratios());
 }

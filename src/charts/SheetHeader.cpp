@@ -39,8 +39,13 @@ bool IsLargeSize(const QString& sizeText)
     return sizeText.trimmed().toInt() >= 125;
 }
 
-void PrintSheetHeader(Canvas& canvas, int pageWidth, const QString& titleSuffix, bool largePicture,
-                      float scaleX, float scaleY)
+namespace {
+
+// The header with its title drawn by `drawTitle(canvas, F(14))`, in "Arial
+// Black" 14 points, black, at Y(41).
+void DrawSheetHeader(Canvas& canvas, int pageWidth,
+                     const std::function<void(Canvas&, int titleTop)>& drawTitle, bool largePicture,
+                     float scaleX, float scaleY)
 {
     const bool french = SharedState.CurrentLanguage == French;
     const int ppi = canvas.pixelsPerInch();
@@ -74,10 +79,7 @@ void PrintSheetHeader(Canvas& canvas, int pageWidth, const QString& titleSuffix,
                           : QStringLiteral("precision servo gearheads"));
 
     canvas.setFontSize(14);
-    canvas.textOut(X(french ? 83 : 76), Y(41) + F(14),
-                   (french ? QStringLiteral("FEUILLE D'APPLICATION ")
-                           : QStringLiteral("APPLICATION SIZING SHEET ")) +
-                       titleSuffix);
+    drawTitle(canvas, Y(41) + F(14));
 
     const auto labelAndValue = [&](double mark, const QString& label, double valueX,
                                    const std::string& value) {
@@ -108,6 +110,31 @@ void PrintSheetHeader(Canvas& canvas, int pageWidth, const QString& titleSuffix,
     const int right = left + X(40);
     const int bottom = top + MmToPixels(36.701030927835, scaleX);
     canvas.stretchDraw(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), picture);
+}
+
+} // namespace
+
+void PrintSheetHeader(Canvas& canvas, int pageWidth, const QString& titleSuffix, bool largePicture,
+                      float scaleX, float scaleY)
+{
+    const bool french = SharedState.CurrentLanguage == French;
+    const auto title = [&](Canvas& c, int top) {
+        c.textOut(MmToPixels(french ? 83 : 76, scaleX), top,
+                  (french ? QStringLiteral("FEUILLE D'APPLICATION ")
+                          : QStringLiteral("APPLICATION SIZING SHEET ")) +
+                      titleSuffix);
+    };
+    DrawSheetHeader(canvas, pageWidth, title, largePicture, scaleX, scaleY);
+}
+
+void PrintTitledSheetHeader(Canvas& canvas, int pageWidth, const QString& title, double titleCentre,
+                            bool largePicture, float scaleX, float scaleY)
+{
+    const auto centred = [&](Canvas& c, int top) {
+        const double left = MmToPixels(titleCentre, scaleX) - c.textWidth(title) / 2.0;
+        c.textOut(RoundToInt(left), top, title);
+    };
+    DrawSheetHeader(canvas, pageWidth, centred, largePicture, scaleX, scaleY);
 }
 
 void PrintSheetHeader(const QString& titleSuffix, bool largePicture, float scaleX, float scaleY)

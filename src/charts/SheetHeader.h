@@ -38,5 +38,9 @@ void PrintSheetHeader(platform::Canvas& canvas, int pageWidth, const QString& ti
                       bool largePicture, float scaleX, float scaleY);
 // The same on the current page of platform::currentPrinter().
 void PrintSheetHeader(const QString& titleSuffix, bool largePicture, float scaleX, float scaleY);
+// The same header for a sheet of another kind: `title` in place of the
+// application sheet's title, centred on `titleCentre` millimetres across.
+void PrintTitledSheetHeader(platform::Canvas& canvas, int pageWidth, const QString& title,
+                            double titleCentre, bool largePicture, float scaleX, float scaleY);
 
 } // namespace kalvent::charts

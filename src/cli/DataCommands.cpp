@@ -57,27 +57,93 @@ void PrintError(const std::string& text)
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-// A JSON string of a record text: Windows-1252 bytes decoded, written as
-// UTF-8, control characters (C0, DEL and C1) escaped.
-std::string JsonText(std::string_view windows1252)
+// Writes at `out` the JSON string of a record text: Windows-1252 bytes
+// decoded, written as UTF-8, control characters (C0, DEL and C1) escaped.
+// Returns the end; a text of n bytes takes at most 6n + 2.
+char* PutJsonText(char* out, std::string_view windows1252)
 {
-    const QString text = storage::FromWindows1252(windows1252);
-    std::string out = "\"";
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
+    static constexpr char kHex[] = "0123456789abcdef";
+    *out++ = '"';
+    for (const char ch : windows1252) {
+        const auto b = static_cast<std::uint8_t>(ch);
+        const char16_t u = b < 0x80 ? char16_t{b} : storage::CodePointOf(b);
         if (u == '"' || u == '\\') {
-            out += '\\';
-            out += static_cast<char>(u);
+            *out++ = '\\';
+            *out++ = static_cast<char>(u);
         } else if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(u));
-            out += buf;
+            *out++ = '\\';
+            *out++ = 'u';
+            *out++ = '0';
+            *out++ = '0';
+            *out++ = kHex[u >> 4];
+            *out++ = kHex[u & 0xF];
+        } else if (u < 0x80) {
+            *out++ = static_cast<char>(u);
+        } else if (u < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (u >> 6));
+            *out++ = static_cast<char>(0x80 | (u & 0x3F));
         } else {
-            out += QString(c).toStdString();
+            *out++ = static_cast<char>(0xE0 | (u >> 12));
+            *out++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (u & 0x3F));
         }
     }
-    return out + "\"";
+    *out++ = '"';
+    return out;
 }
+
+// Room for the JSON string of a record text.
+constexpr std::size_t kJsonTextRoom = 6 * kTextCapacity + 2;
+
+std::string JsonText(std::string_view windows1252)
+{
+    if (windows1252.size() > kTextCapacity)
+        windows1252 = windows1252.substr(0, kTextCapacity);
+    char text[kJsonTextRoom];
+    return {text, PutJsonText(text, windows1252)};
+}
+
+// Writes `text` at `out`; returns the end.
+char* PutText(char* out, std::string_view text)
+{
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// Standard output a piece at a time, for a result too long to hold whole.
+// Keeps the errno of the first failure.
+class PiecewiseOut {
+public:
+    std::string& text() { return m_text; }
+    void pass()
+    {
+        if (m_text.size() >= kPiece)
+            drain();
+    }
+    // Everything written and flushed: 0, or the errno of the first failure.
+    int finish()
+    {
+        drain();
+        errno = 0;
+        if (m_error == 0 && std::fflush(stdout) != 0)
+            m_error = errno != 0 ? errno : EIO;
+        return m_error;
+    }
+
+private:
+    static constexpr std::size_t kPiece = 1 << 16;
+    void drain()
+    {
+        errno = 0;
+        if (m_error == 0 && !m_text.empty() &&
+            std::fwrite(m_text.data(), 1, m_text.size(), stdout) != m_text.size())
+            m_error = errno != 0 ? errno : EIO;
+        m_text.clear();
+    }
+
+    std::string m_text;
+    int m_error = 0;
+};
 
 // The shortest text that reads back as the stored float; JSON has no NaN
 // or infinity, so a record holding one shows null there.
@@ -160,17 +226,32 @@ Options Parse(const QStringList& arguments)
 int List(const Options& options)
 {
     const int n = storage::ListApplications(options.order);
-    std::string out = "[";
+    PiecewiseOut piecewise;
+    std::string& out = piecewise.text();
+    out += '[';
+    // One entry's line, made in place: the fixed parts, two numbers of at
+    // most 11 characters and two texts of at most 30 bytes.
+    char line[128 + 2 * kJsonTextRoom];
     for (int i = 0; i < n; ++i) {
         const BrowserEntry& e = SharedState.BrowserIndex[static_cast<std::size_t>(i)];
-        out += i == 0 ? "\n" : ",\n";
-        out += "  {\"row\": " + std::to_string(i + 1) +
-               ", \"reference\": " + JsonText(e.reference) +
-               ", \"customer\": " + JsonText(e.customer) +
-               ", \"position\": " + std::to_string(e.position) + "}";
+        char* at = PutText(line, i == 0 ? "\n  {\"row\": " : ",\n  {\"row\": ");
+        at = std::to_chars(at, at + 12, i + 1).ptr;
+        at = PutText(at, ", \"reference\": ");
+        at = PutJsonText(at, e.reference.view());
+        at = PutText(at, ", \"customer\": ");
+        at = PutJsonText(at, e.customer.view());
+        at = PutText(at, ", \"position\": ");
+        at = std::to_chars(at, at + 12, e.position).ptr;
+        *at++ = '}';
+        out.append(line, at);
+        piecewise.pass();
     }
     out += n == 0 ? "]\n" : "\n]\n";
-    return PrintResult(out);
+    if (const int err = piecewise.finish()) {
+        PrintError(std::string("standard output: cannot write: ") + std::strerror(err));
+        return kExitInputOutput;
+    }
+    return 0;
 }
 
 // The periods in the export format of the load-cycle window, English
@@ -192,9 +273,7 @@ int ShowTable(const ApplicationRecord& r, int record)
 
 int Show(const Options& options)
 {
-    SharedState.MenuMode = 2;
-    SharedState.RecordNumber = *options.record;
-    const bool uniform = storage::ReadApplication();
+    const bool uniform = storage::ReadApplication(*options.record);
     const ApplicationRecord& r = SharedState.CurrentApplication;
     if (options.csv)
         return ShowTable(r, *options.record);
@@ -219,9 +298,7 @@ int Delete(const Options& options)
 {
     // The flag is the confirmation: the record is read and removed under
     // one lock, so it is the record K of this moment that goes.
-    SharedState.MenuMode = 3;
-    SharedState.RecordNumber = *options.record;
-    if (!storage::DeleteApplication()) {
+    if (!storage::DeleteApplication(*options.record)) {
         PrintError("Not deleted: " + storage::LastDeletionFailure());
         return kExitInputOutput;
     }

@@ -1,5 +1,6 @@
 #include "cli/SheetCommands.h"
 
+#include "charts/ComparisonSheet.h"
 #include "charts/PrintCommands.h"
 #include "charts/PrintRun.h"
 #include "charts/UniformSheet.h"
@@ -136,6 +137,14 @@ platform::PrintRun CycleRun(const charts::CycleTable& table, Language language)
     };
 }
 
+platform::PrintRun ComparisonRun(const charts::ComparedApplication& application, Language language)
+{
+    return [application, language](platform::Printer& printer) {
+        const charts::SheetLanguage sheets(language);
+        charts::PrintComparisonSheet(printer, application);
+    };
+}
+
 Language ProgramLanguage()
 {
     return static_cast<Language>(SharedState.CurrentLanguage);
@@ -207,9 +216,10 @@ SheetRequest TakeSheetArguments(QStringList& arguments)
     }
 
     const QString command = arguments.front();
-    if (command != QLatin1String("uniform") && command != QLatin1String("cycle"))
+    if (command != QLatin1String("uniform") && command != QLatin1String("cycle") &&
+        command != QLatin1String("compare"))
         throw RequestError(folderGiven ? QStringLiteral("sheets") : QStringLiteral("sheets-pdf"),
-                           QStringLiteral("only for uniform and cycle"));
+                           QStringLiteral("only for uniform, cycle and compare"));
 
     for (const Option& o : options) {
         const QString& name = o.token.name;
@@ -282,22 +292,19 @@ int writeCycleSheetsPdf(const QString& file, const charts::CycleTable& table, La
     return WritePdf(file, CycleRun(table, language), pages);
 }
 
-int WriteSheets(SizingKind kind, const SheetRequest& request, QJsonObject& result)
+int writeComparisonSheet(const QString& dir, const charts::ComparedApplication& application,
+                         QStringList* files)
 {
-    if (!request.requested)
-        return 0;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-        Complain(QStringLiteral("the sheets need a graphical application object"));
-        return 3;
-    }
-    SharedState.Reference = CutTo30(request.reference.toStdString());
-    SharedState.Customer = CutTo30(request.customer.toStdString());
-    const Language language = request.languageGiven ? request.language : ProgramLanguage();
-    const bool uniform = kind == SizingKind::Uniform;
-    if (!uniform && kind != SizingKind::Cycle)
-        return 0;
-    const platform::PrintRun run =
-        uniform ? UniformRun(language) : CycleRun(request.periods, language);
+    return WriteRun(dir, files, ComparisonRun(application, ProgramLanguage()));
+}
+
+namespace {
+
+// The folder of sheets, the one file, or both, that `request` asks for,
+// of the print run `run`.
+int WriteRequestedFiles(const SheetRequest& request, const platform::PrintRun& run,
+                        QJsonObject& result)
+{
     int code = 0;
     if (!request.directory.isEmpty()) {
         QStringList files;
@@ -312,6 +319,54 @@ int WriteSheets(SizingKind kind, const SheetRequest& request, QJsonObject& resul
         result["sheetsPdfPages"] = pages;
     }
     return code;
+}
+
+// Before any sheet: a graphical application object, and the identification
+// that the header prints. False after a message on stderr.
+bool readyForSheets(const SheetRequest& request)
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        Complain(QStringLiteral("the sheets need a graphical application object"));
+        return false;
+    }
+    SharedState.Reference = CutTo30(request.reference.toStdString());
+    SharedState.Customer = CutTo30(request.customer.toStdString());
+    return true;
+}
+
+} // namespace
+
+int WriteComparisonSheets(const SizingRequest& sized, const SheetRequest& request,
+                          QJsonObject& result)
+{
+    if (!request.requested)
+        return 0;
+    if (!readyForSheets(request))
+        return 3;
+    // The comparison as the entry windows make it, from the state that the
+    // sizing of the request left.
+    const charts::ComparedApplication application =
+        sized.kind == SizingKind::Cycle
+            ? charts::CompareCycleApplication(static_cast<int>(sized.periods.size()),
+                                              sized.ratioIndex)
+            : charts::CompareUniformApplication(sized.torque, sized.speed, sized.shaft,
+                                                sized.ratioIndex);
+    const Language language = request.languageGiven ? request.language : ProgramLanguage();
+    return WriteRequestedFiles(request, ComparisonRun(application, language), result);
+}
+
+int WriteSheets(SizingKind kind, const SheetRequest& request, QJsonObject& result)
+{
+    if (!request.requested)
+        return 0;
+    if (!readyForSheets(request))
+        return 3;
+    const Language language = request.languageGiven ? request.language : ProgramLanguage();
+    const bool uniform = kind == SizingKind::Uniform;
+    if (!uniform && kind != SizingKind::Cycle)
+        return 0;
+    return WriteRequestedFiles(
+        request, uniform ? UniformRun(language) : CycleRun(request.periods, language), result);
 }
 
 } // namespace kalvent::cli

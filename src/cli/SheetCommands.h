@@ -9,10 +9,14 @@
 #include <QStringList>
 #include <memory>
 
+namespace kalvent::charts {
+struct ComparedApplication;
+}
+
 namespace kalvent::cli {
 
 // What `--sheets DIR`, `--sheets-pdf FILE` (with --reference R --customer C
-// and --sheet-lang fr|en) ask of uniform and cycle.
+// and --sheet-lang fr|en) ask of uniform, cycle and compare.
 struct SheetRequest {
     bool requested = false; // --sheets, --sheets-pdf or both
     QString directory;
@@ -65,5 +69,14 @@ int writeCycleSheets(const QString& dir, const charts::CycleTable& table,
 int writeUniformSheetsPdf(const QString& file, Language language, int* pages = nullptr);
 int writeCycleSheetsPdf(const QString& file, const charts::CycleTable& table, Language language,
                         int* pages = nullptr);
+
+// kalvent-cli compare --sheets: after RunCompare, writes the comparison
+// sheet that the comparison window prints to DIR/sheet-1.pdf and adds its
+// path as "sheets" to `result`. Returns 0, or 3 like WriteSheets.
+int WriteComparisonSheets(const SizingRequest& sized, const SheetRequest& request,
+                          QJsonObject& result);
+// The comparison sheet of `application` on its own.
+int writeComparisonSheet(const QString& dir, const charts::ComparedApplication& application,
+                         QStringList* files = nullptr);
 
 } // namespace kalvent::cli

@@ -1,5 +1,6 @@
 #include "cli/SizingCommands.h"
 
+#include "cli/JsonText.h"
 #include "cli/Output.h"
 #include "cli/PeriodsFile.h"
 #include "core/Catalogue.h"
@@ -13,11 +14,18 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <deque>
 #include <istream>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
 
 namespace kalvent::cli {
 
@@ -36,22 +44,119 @@ constexpr double kMaxInputSpeed = 6000.0;
 
 const char* const kPeriodColumns[5] = {"D", "Ci", "Cf", "Vi", "Vf"};
 
+// The keys of one kind of request, each list ending with nullptr.
 struct Keys {
-    QStringList required;
-    QStringList optional;
+    const char* const* required;
+    const char* const* optional;
 };
 
 Keys keysOf(SizingKind kind)
 {
+    static const char* const ratingRequired[] = {"size", "ratio", "shaft", "speed", nullptr};
+    static const char* const ratingOptional[] = {"lang", nullptr};
+    static const char* const uniformRequired[] = {"torque", "speed", "shaft", "ratio", nullptr};
+    static const char* const cycleRequired[] = {"shaft", "ratio", "periods", nullptr};
+    static const char* const sizingOptional[] = {"life", "sector", "lang", nullptr};
     switch (kind) {
     case SizingKind::Rating:
-        return {{"size", "ratio", "shaft", "speed"}, {"lang"}};
+        return {ratingRequired, ratingOptional};
     case SizingKind::Uniform:
-        return {{"torque", "speed", "shaft", "ratio"}, {"life", "sector", "lang"}};
+        return {uniformRequired, sizingOptional};
     case SizingKind::Cycle:
-        return {{"shaft", "ratio", "periods"}, {"life", "sector", "lang"}};
+        return {cycleRequired, sizingOptional};
     }
-    return {};
+    return {ratingRequired, ratingOptional};
+}
+
+bool listed(const char* const* names, std::string_view key)
+{
+    for (; *names != nullptr; ++names) {
+        if (key == *names)
+            return true;
+    }
+    return false;
+}
+
+QStringList namesOf(const char* const* names)
+{
+    QStringList list;
+    for (; *names != nullptr; ++names)
+        list << QLatin1String(*names);
+    return list;
+}
+
+// One value of a request as the rules below read it, taken from a
+// QJsonValue or straight from a batch line: the same types and the same
+// contents. Texts and list items live in the Fields that hold the value.
+struct Field {
+    enum Type { Number, Text, List, Other };
+    Type type = Other;
+    double number = 0;       // Number: QJsonValue::toDouble()
+    std::string_view text;   // Text: the string, UTF-8
+    std::uint32_t first = 0; // List: its items, Fields::items[first, first + count)
+    std::uint32_t count = 0;
+};
+
+// A request's values by key, in QJsonObject's order of keys.
+struct Fields {
+    std::vector<std::pair<std::string_view, Field>> entries;
+    std::vector<Field> items;
+    std::deque<std::string> texts; // keys and texts taken from Qt's values
+
+    void clear()
+    {
+        entries.clear();
+        items.clear();
+        texts.clear();
+    }
+    const Field* find(std::string_view key) const
+    {
+        for (const auto& entry : entries) {
+            if (entry.first == key)
+                return &entry.second;
+        }
+        return nullptr;
+    }
+    bool contains(std::string_view key) const { return find(key) != nullptr; }
+    const Field& value(std::string_view key) const
+    {
+        static const Field none;
+        const Field* f = find(key);
+        return f != nullptr ? *f : none;
+    }
+    const Field& item(const Field& list, std::size_t i) const { return items[list.first + i]; }
+    std::string_view keep(std::string text) { return texts.emplace_back(std::move(text)); }
+};
+
+Field fieldOf(Fields& fields, const QJsonValue& v)
+{
+    Field f;
+    if (v.isDouble()) {
+        f.type = Field::Number;
+        f.number = v.toDouble();
+    } else if (v.isString()) {
+        f.type = Field::Text;
+        f.text = fields.keep(v.toString().toStdString());
+    } else if (v.isArray()) {
+        f.type = Field::List;
+        std::vector<Field> items;
+        for (const QJsonValue& item : v.toArray())
+            items.push_back(fieldOf(fields, item));
+        f.first = static_cast<std::uint32_t>(fields.items.size());
+        f.count = static_cast<std::uint32_t>(items.size());
+        fields.items.insert(fields.items.end(), items.begin(), items.end());
+    }
+    return f;
+}
+
+Fields fieldsOf(const QJsonObject& object)
+{
+    Fields fields;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const std::string_view key = fields.keep(it.key().toStdString());
+        fields.entries.emplace_back(key, fieldOf(fields, it.value()));
+    }
+    return fields;
 }
 
 SizingKind kindOf(const QString& command)
@@ -67,112 +172,128 @@ SizingKind kindOf(const QString& command)
         QStringLiteral("unknown command \"%1\"; use rating, uniform or cycle").arg(command));
 }
 
-QString textOf(const QJsonValue& v)
+std::string_view textOf(const Field& v)
 {
-    return v.isString() ? v.toString() : QString();
+    return v.type == Field::Text ? v.text : std::string_view();
+}
+
+QString qtText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "period 3, Ci: " for a cell of the periods, or nothing; made only for a
+// refusal.
+QString cellPrefix(int row, int column)
+{
+    if (row < 0)
+        return QString();
+    return QStringLiteral("period %1, ").arg(row + 1) + QLatin1String(kPeriodColumns[column]) +
+           QStringLiteral(": ");
 }
 
 // A decimal number by the rules of the entry fields, or a JSON number.
-float decimalValue(const QString& key, const QJsonValue& v, const QString& what = QString())
+float decimalValue(const QString& key, const Field& v, int row = -1, int column = 0)
 {
-    const QString prefix = what.isEmpty() ? QString() : what + QStringLiteral(": ");
-    if (v.isDouble()) {
-        const double d = v.toDouble();
+    if (v.type == Field::Number) {
+        const double d = v.number;
         const float f = static_cast<float>(d);
         if (!std::isfinite(d) || std::isinf(f))
-            throw RequestError(key, prefix + QStringLiteral("beyond the 32-bit float range"));
+            throw RequestError(key, cellPrefix(row, column) +
+                                        QStringLiteral("beyond the 32-bit float range"));
         return f;
     }
-    if (!v.isString())
-        throw RequestError(key, prefix + QStringLiteral("must be a number"));
-    const QString text = v.toString();
-    if (text.isEmpty())
-        throw RequestError(key, prefix + QStringLiteral("not specified"));
-    const DecimalNumberReading f = ReadDecimalNumber(text.toStdString());
+    if (v.type != Field::Text)
+        throw RequestError(key, cellPrefix(row, column) + QStringLiteral("must be a number"));
+    if (v.text.empty())
+        throw RequestError(key, cellPrefix(row, column) + QStringLiteral("not specified"));
+    const DecimalNumberReading f = ReadDecimalNumber(std::string(v.text));
     if (!f.ok())
-        throw RequestError(key, prefix + (f.refusal == NumberRefusal::BeyondRange
-                                              ? QStringLiteral("\"%1\" is beyond the 32-bit "
-                                                               "float range")
-                                              : QStringLiteral("\"%1\" is not a number: only "
-                                                               "digits, one decimal point "
-                                                               "\".\", a leading sign and an "
-                                                               "exponent are accepted"))
-                                             .arg(text));
+        throw RequestError(key, cellPrefix(row, column) +
+                                    (f.refusal == NumberRefusal::BeyondRange
+                                         ? QStringLiteral("\"%1\" is beyond the 32-bit "
+                                                          "float range")
+                                         : QStringLiteral("\"%1\" is not a number: only "
+                                                          "digits, one decimal point "
+                                                          "\".\", a leading sign and an "
+                                                          "exponent are accepted"))
+                                        .arg(qtText(v.text)));
     return f.value;
 }
 
-std::int32_t wholeValue(const QString& key, const QJsonValue& v)
+std::int32_t wholeValue(const QString& key, const Field& v)
 {
-    if (v.isDouble()) {
-        const double d = v.toDouble();
+    if (v.type == Field::Number) {
+        const double d = v.number;
         if (!(d == std::floor(d)) || d < std::numeric_limits<std::int32_t>::min() ||
             d > std::numeric_limits<std::int32_t>::max())
             throw RequestError(key, QStringLiteral("must be a whole number"));
         return static_cast<std::int32_t>(d);
     }
-    if (!v.isString())
+    if (v.type != Field::Text)
         throw RequestError(key, QStringLiteral("must be a whole number"));
-    const QString text = v.toString();
-    if (text.isEmpty())
+    if (v.text.empty())
         throw RequestError(key, QStringLiteral("not specified"));
-    const WholeNumberReading n = ReadWholeNumber(text.toStdString());
+    const WholeNumberReading n = ReadWholeNumber(std::string(v.text));
     if (!n.ok())
-        throw RequestError(key,
-                           QStringLiteral("\"%1\" is not a whole number: digits only").arg(text));
+        throw RequestError(
+            key, QStringLiteral("\"%1\" is not a whole number: digits only").arg(qtText(v.text)));
     return n.value;
 }
 
-int indexValue(const QString& key, const QJsonValue& v, int count)
+int indexValue(const QString& key, const Field& v, int count)
 {
-    const QString text = textOf(v).trimmed();
-    if (v.isString() && (text.isEmpty() || text == QLatin1String("-")))
-        throw RequestError(key, QStringLiteral("not specified"));
+    if (v.type == Field::Text) {
+        const QString text = qtText(v.text).trimmed();
+        if (text.isEmpty() || text == QLatin1String("-"))
+            throw RequestError(key, QStringLiteral("not specified"));
+    }
     const std::int32_t n = wholeValue(key, v);
     if (n < 0 || n >= count)
         throw RequestError(key, QStringLiteral("must be an index from 0 to %1").arg(count - 1));
     return n;
 }
 
-ReferenceShaft shaftValue(const QJsonValue& v)
+ReferenceShaft shaftValue(const Field& v)
 {
-    const QString s = textOf(v);
-    if (s == QLatin1String("input"))
+    const std::string_view s = textOf(v);
+    if (s == "input")
         return InputShaft;
-    if (s == QLatin1String("output"))
+    if (s == "output")
         return OutputShaft;
     throw RequestError(QStringLiteral("shaft"), QStringLiteral("must be input or output"));
 }
 
-Language languageValue(const QJsonValue& v)
+Language languageValue(const Field& v)
 {
-    const QString s = textOf(v);
-    if (s == QLatin1String("fr"))
+    const std::string_view s = textOf(v);
+    if (s == "fr")
         return French;
-    if (s == QLatin1String("en"))
+    if (s == "en")
         return English;
     throw RequestError(QStringLiteral("lang"), QStringLiteral("must be fr or en"));
 }
 
-std::vector<PeriodEntry> periodsValue(const QJsonValue& v)
+std::vector<PeriodEntry> periodsValue(const Fields& fields, const Field& v)
 {
     const QString key = QStringLiteral("periods");
-    if (!v.isArray())
+    if (v.type != Field::List)
         throw RequestError(key, QStringLiteral("must be a list of periods [D, Ci, Cf, Vi, Vf]"));
-    const QJsonArray rows = v.toArray();
-    if (rows.isEmpty())
+    if (v.count == 0)
         throw RequestError(key, QStringLiteral("at least one period is needed"));
-    if (rows.size() > kMaxPeriods)
+    if (v.count > static_cast<std::size_t>(kMaxPeriods))
         throw RequestError(key, QStringLiteral("at most %1 periods").arg(kMaxPeriods));
     std::vector<PeriodEntry> periods;
-    for (qsizetype row = 0; row < rows.size(); ++row) {
-        const QString name = QStringLiteral("period %1").arg(row + 1);
-        const QJsonArray cells = rows.at(row).toArray();
-        if (!rows.at(row).isArray() || cells.size() != 5)
-            throw RequestError(key, name + QStringLiteral(": needs five values D,Ci,Cf,Vi,Vf"));
+    periods.reserve(v.count);
+    for (std::size_t row = 0; row < v.count; ++row) {
+        const Field& cells = fields.item(v, row);
+        if (cells.type != Field::List || cells.count != 5)
+            throw RequestError(key, QStringLiteral("period %1").arg(row + 1) +
+                                        QStringLiteral(": needs five values D,Ci,Cf,Vi,Vf"));
         float values[5];
-        for (qsizetype c = 0; c < 5; ++c)
-            values[c] = decimalValue(
-                key, cells.at(c), name + QStringLiteral(", ") + QLatin1String(kPeriodColumns[c]));
+        for (int c = 0; c < 5; ++c)
+            values[c] = decimalValue(key, fields.item(cells, static_cast<std::size_t>(c)),
+                                     static_cast<int>(row), c);
         periods.push_back({values[0], values[1], values[2], values[3], values[4]});
     }
     return periods;
@@ -235,16 +356,17 @@ void checkRequest(const SizingRequest& r)
 
 // Builds a request from its values by key (texts from the command line,
 // texts or numbers from a batch line).
-SizingRequest buildRequest(SizingKind kind, const QJsonObject& fields)
+SizingRequest buildRequest(SizingKind kind, const Fields& fields)
 {
     const Keys keys = keysOf(kind);
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        if (!keys.required.contains(it.key()) && !keys.optional.contains(it.key()))
-            throw RequestError(it.key(), QStringLiteral("not an option of this command"));
+    for (const auto& entry : fields.entries) {
+        if (!listed(keys.required, entry.first) && !listed(keys.optional, entry.first))
+            throw RequestError(qtText(entry.first),
+                               QStringLiteral("not an option of this command"));
     }
-    for (const QString& k : keys.required) {
-        if (!fields.contains(k))
-            throw RequestError(k, QStringLiteral("missing"));
+    for (const char* const* k = keys.required; *k != nullptr; ++k) {
+        if (!fields.contains(*k))
+            throw RequestError(QLatin1String(*k), QStringLiteral("missing"));
     }
 
     SizingRequest r;
@@ -267,7 +389,7 @@ SizingRequest buildRequest(SizingKind kind, const QJsonObject& fields)
         r.speed = decimalValue(QStringLiteral("speed"), fields.value("speed"));
         break;
     case SizingKind::Cycle:
-        r.periods = periodsValue(fields.value("periods"));
+        r.periods = periodsValue(fields, fields.value("periods"));
         break;
     }
     checkRequest(r);
@@ -309,6 +431,285 @@ void usageError(const QString& text)
     throw RequestError(QStringLiteral("usage"), text);
 }
 
+// A batch line read without Qt's JSON objects, for the lines that need no
+// more than this: one object of plain keys, whose values are numbers, plain
+// strings (printable ASCII without escapes) and lists of these. Everything
+// else (escapes, other characters, true, false, null, objects, a repeated
+// key, a number the grammar below does not take) returns false, and the
+// line goes through QJsonDocument as before, which gives it its own value
+// or its own refusal.
+class PlainLine {
+public:
+    PlainLine(std::string_view line, Fields& fields)
+        : m_p(line.data()), m_end(line.data() + line.size()), m_fields(fields)
+    {
+    }
+
+    // The values' texts are views of the line.
+    bool read()
+    {
+        Fields& fields = m_fields;
+        skipBlanks();
+        if (!take('{'))
+            return false;
+        skipBlanks();
+        if (!take('}')) {
+            for (;;) {
+                std::string_view key;
+                if (!readText(key))
+                    return false;
+                skipBlanks();
+                if (!take(':'))
+                    return false;
+                skipBlanks();
+                Field value;
+                if (!readValue(value, 0))
+                    return false;
+                fields.entries.emplace_back(key, value);
+                skipBlanks();
+                if (take('}'))
+                    break;
+                if (!take(','))
+                    return false;
+                skipBlanks();
+            }
+        }
+        skipBlanks();
+        if (m_p != m_end)
+            return false;
+        // QJsonObject's order; a repeated key is left to QJsonDocument.
+        std::sort(fields.entries.begin(), fields.entries.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 1; i < fields.entries.size(); ++i) {
+            if (fields.entries[i - 1].first == fields.entries[i].first)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    // JSON's blanks.
+    void skipBlanks()
+    {
+        while (m_p != m_end && (*m_p == ' ' || *m_p == '\t' || *m_p == '\n' || *m_p == '\r'))
+            ++m_p;
+    }
+    bool take(char c)
+    {
+        if (m_p == m_end || *m_p != c)
+            return false;
+        ++m_p;
+        return true;
+    }
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    bool readText(std::string_view& text)
+    {
+        if (!take('"'))
+            return false;
+        const char* const first = m_p;
+        while (m_p != m_end && *m_p != '"') {
+            const auto c = static_cast<unsigned char>(*m_p);
+            if (c < 0x20 || c > 0x7E || c == '\\')
+                return false;
+            ++m_p;
+        }
+        if (m_p == m_end)
+            return false;
+        text = std::string_view(first, static_cast<std::size_t>(m_p - first));
+        ++m_p;
+        return true;
+    }
+
+    bool readValue(Field& value, int depth)
+    {
+        if (m_p == m_end)
+            return false;
+        if (*m_p == '"') {
+            value.type = Field::Text;
+            return readText(value.text);
+        }
+        if (*m_p == '[') {
+            // A list of periods holds lists of five; deeper is left to Qt.
+            if (depth >= 2)
+                return false;
+            ++m_p;
+            value.type = Field::List;
+            // The items of a list side by side: those of its lists first.
+            std::vector<Field>& items = m_lists[static_cast<std::size_t>(depth)];
+            items.clear();
+            skipBlanks();
+            if (!take(']')) {
+                for (;;) {
+                    Field item;
+                    if (!readValue(item, depth + 1))
+                        return false;
+                    items.push_back(item);
+                    skipBlanks();
+                    if (take(']'))
+                        break;
+                    if (!take(','))
+                        return false;
+                    skipBlanks();
+                }
+            }
+            value.first = static_cast<std::uint32_t>(m_fields.items.size());
+            value.count = static_cast<std::uint32_t>(items.size());
+            m_fields.items.insert(m_fields.items.end(), items.begin(), items.end());
+            return true;
+        }
+        value.type = Field::Number;
+        return readNumber(value.number);
+    }
+
+    // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?, valued as QJsonDocument
+    // values it: without a fraction or exponent, a whole number that fits 64
+    // bits is that integer (so "-0" is 0); otherwise the nearest double. A
+    // number that overflows or underflows is left to Qt.
+    bool readNumber(double& number)
+    {
+        const char* const first = m_p;
+        take('-');
+        if (take('0')) {
+        } else if (m_p != m_end && isDigit(*m_p)) {
+            while (m_p != m_end && isDigit(*m_p))
+                ++m_p;
+        } else {
+            return false;
+        }
+        bool whole = true;
+        bool nonZero = false;
+        for (const char* q = first; q != m_p; ++q)
+            nonZero = nonZero || (*q >= '1' && *q <= '9');
+        if (take('.')) {
+            whole = false;
+            if (m_p == m_end || !isDigit(*m_p))
+                return false;
+            while (m_p != m_end && isDigit(*m_p)) {
+                nonZero = nonZero || *m_p != '0';
+                ++m_p;
+            }
+        }
+        if (m_p != m_end && (*m_p == 'e' || *m_p == 'E')) {
+            whole = false;
+            ++m_p;
+            if (m_p != m_end && (*m_p == '+' || *m_p == '-'))
+                ++m_p;
+            if (m_p == m_end || !isDigit(*m_p))
+                return false;
+            while (m_p != m_end && isDigit(*m_p))
+                ++m_p;
+        }
+        if (m_p != m_end && *m_p != ',' && *m_p != '}' && *m_p != ']' && *m_p != ' ' &&
+            *m_p != '\t' && *m_p != '\n' && *m_p != '\r')
+            return false;
+        if (whole) {
+            std::int64_t n = 0;
+            const auto r = std::from_chars(first, m_p, n);
+            if (r.ec == std::errc() && r.ptr == m_p) {
+                number = static_cast<double>(n);
+                return true;
+            }
+        }
+        const auto r = std::from_chars(first, m_p, number);
+        if (r.ec != std::errc() || r.ptr != m_p || !std::isfinite(number))
+            return false;
+        // Underflow to zero or into the subnormals: left to Qt.
+        return !(nonZero && std::fabs(number) < std::numeric_limits<double>::min());
+    }
+
+    const char* m_p;
+    const char* m_end;
+    Fields& m_fields;
+    std::vector<Field> m_lists[2];
+};
+
+// A batch line's request: {"command": ..., the values of that command}.
+SizingRequest batchRequest(Fields& fields)
+{
+    const auto command = std::find_if(fields.entries.begin(), fields.entries.end(),
+                                      [](const auto& entry) { return entry.first == "command"; });
+    if (command == fields.entries.end() || command->second.type != Field::Text)
+        throw RequestError(QStringLiteral("command"), QStringLiteral("missing"));
+    const QString name = qtText(command->second.text);
+    fields.entries.erase(command);
+    return buildRequest(kindOf(name), fields);
+}
+
+// `fields`: room for the line's values, kept from line to line.
+SizingRequest readBatchLine(std::string_view line, Fields& fields)
+{
+    fields.clear();
+    if (PlainLine(line, fields).read())
+        return batchRequest(fields);
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(
+        QByteArray(line.data(), static_cast<qsizetype>(line.size())), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        throw RequestError(QStringLiteral("request"),
+                           error.error != QJsonParseError::NoError
+                               ? QStringLiteral("not JSON: ") + error.errorString()
+                               : QStringLiteral("must be a JSON object"));
+    return ParseSizingRequest(doc.object());
+}
+
+// The JSON text of results, keys in QJsonObject's (sorted) order.
+void appendKey(std::string& out, const char* key)
+{
+    out += '"';
+    out += key;
+    out += "\":";
+}
+
+void appendFloat(std::string& out, const char* key, float value)
+{
+    appendKey(out, key);
+    // The double equal to the float: read back and rounded to 32 bits it is
+    // the stored value, bit for bit.
+    AppendJsonNumber(out, static_cast<double>(value));
+    out += ',';
+}
+
+void appendWhole(std::string& out, const char* key, std::int64_t value)
+{
+    appendKey(out, key);
+    AppendJsonInteger(out, value);
+    out += ',';
+}
+
+void appendText(std::string& out, const char* key, std::string_view text)
+{
+    appendKey(out, key);
+    AppendJsonString(out, text);
+    out += ',';
+}
+
+// Replaces the ',' after the last member by the closing brace.
+void close(std::string& out)
+{
+    if (out.back() == ',')
+        out.back() = '}';
+    else
+        out += '}';
+}
+
+void appendProposal(std::string& out, const char* key, const SelectionResult& p)
+{
+    appendKey(out, key);
+    out += '{';
+    appendText(out, "efficiencyText", p.efficiencyText);
+    appendText(out, "exactRatioText", p.exactRatioText);
+    appendKey(out, "found");
+    out += p.found ? "true," : "false,";
+    appendFloat(out, "leadAngle", p.leadAngle);
+    appendText(out, "lifeText", p.lifeText);
+    appendWhole(out, "size", p.size);
+    appendText(out, "sizeLabel", p.sizeLabel);
+    appendFloat(out, "slidingFactor", p.slidingFactor);
+    close(out);
+    out += ',';
+}
+
 } // namespace
 
 void CheckStorable(const QString& key, const QString& text)
@@ -333,7 +734,7 @@ SizingRequest ParseSizingArguments(const QStringList& arguments)
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    QStringList valueOptions = keys.required + keys.optional;
+    QStringList valueOptions = namesOf(keys.required) + namesOf(keys.optional);
     valueOptions.replaceInStrings(QStringLiteral("periods"), QStringLiteral("period"));
     // Every command that takes periods takes them from a table file too.
     if (valueOptions.contains(QStringLiteral("period")))
@@ -388,7 +789,7 @@ SizingRequest ParseSizingArguments(const QStringList& arguments)
     }
     SizingRequest r;
     try {
-        r = buildRequest(kind, fields);
+        r = buildRequest(kind, fieldsOf(fields));
     } catch (const RequestError& e) {
         // The checks of the periods name the option they came from.
         if (fileTexts.empty() || e.argument != QLatin1String("periods"))
@@ -428,10 +829,10 @@ SizingRequest ParseSizingRequest(const QJsonObject& request)
         throw RequestError(QStringLiteral("command"), QStringLiteral("missing"));
     QJsonObject fields = request;
     fields.remove(QStringLiteral("command"));
-    return buildRequest(kindOf(command.toString()), fields);
+    return buildRequest(kindOf(command.toString()), fieldsOf(fields));
 }
 
-QJsonObject RunSizing(const SizingRequest& r)
+void AppendSizingResult(std::string& out, const SizingRequest& r)
 {
     SharedState = SharedStateData{};
     SharedState.CurrentLanguage = r.language;
@@ -439,30 +840,33 @@ QJsonObject RunSizing(const SizingRequest& r)
     app.life = r.life;
     app.sector = r.sector;
 
-    QJsonObject out;
     switch (r.kind) {
     case SizingKind::Rating: {
         // The rating depends on the speed's magnitude, not its direction.
         const Rating rating = LookupRating(r.size, r.ratioIndex, r.shaft, std::fabs(r.speed));
-        out["ratedTorque"] = floatValue(rating.ratedTorque);
-        out["maxTorque"] = rating.maxTorque;
-        out["wormThreads"] = rating.wormThreads;
-        out["wheelTeeth"] = rating.wheelTeeth;
-        out["leadAngle"] = floatValue(rating.leadAngle);
-        out["slidingFactor"] = floatValue(rating.slidingFactor);
-        out["efficiency"] = floatValue(rating.efficiency);
-        out["startEfficiency"] = floatValue(rating.startEfficiency);
-        return out;
+        out += '{';
+        appendFloat(out, "efficiency", rating.efficiency);
+        appendFloat(out, "leadAngle", rating.leadAngle);
+        appendWhole(out, "maxTorque", rating.maxTorque);
+        appendFloat(out, "ratedTorque", rating.ratedTorque);
+        appendFloat(out, "slidingFactor", rating.slidingFactor);
+        appendFloat(out, "startEfficiency", rating.startEfficiency);
+        appendWhole(out, "wheelTeeth", rating.wheelTeeth);
+        appendWhole(out, "wormThreads", rating.wormThreads);
+        close(out);
+        return;
     }
     case SizingKind::Uniform: {
         const std::string notice = SelectUniformLoad(r.torque, r.speed, r.shaft, r.ratioIndex);
         checkFinite(QStringLiteral("speed"), SharedState.MotorSpeed,
                     QStringLiteral("the input-shaft speed"));
-        out["main"] = proposalJson(SharedState.Main);
-        out["alternative"] = proposalJson(SharedState.Alternative);
-        out["motorSpeed"] = floatValue(SharedState.MotorSpeed);
-        out["notice"] = QString::fromStdString(notice);
-        return out;
+        out += '{';
+        appendProposal(out, "alternative", SharedState.Alternative);
+        appendProposal(out, "main", SharedState.Main);
+        appendFloat(out, "motorSpeed", SharedState.MotorSpeed);
+        appendText(out, "notice", notice);
+        close(out);
+        return;
     }
     case SizingKind::Cycle: {
         const int n = static_cast<int>(r.periods.size());
@@ -476,21 +880,36 @@ QJsonObject RunSizing(const SizingRequest& r)
         checkFinite(periods, outcome.equivalentSpeed, QStringLiteral("the equivalent speed"));
         checkFinite(periods, outcome.equivalentTorque, QStringLiteral("the equivalent torque"));
         checkFinite(periods, outcome.peakTorque, QStringLiteral("the peak torque"));
-        out["outcome"] = outcome.noLoad ? QStringLiteral("noLoad") : QStringLiteral("sized");
-        if (!outcome.noLoad) {
-            out["main"] = proposalJson(SharedState.Main);
-            out["alternative"] = proposalJson(SharedState.Alternative);
-        }
-        out["motorSpeed"] = floatValue(SharedState.MotorSpeed);
-        out["notice"] = QString::fromStdString(outcome.notice);
-        out["equivalentSpeed"] = floatValue(outcome.equivalentSpeed);
-        out["equivalentTorque"] = floatValue(outcome.equivalentTorque);
-        out["peakTorque"] = floatValue(outcome.peakTorque);
-        out["pieces"] = outcome.pieces;
-        return out;
+        out += '{';
+        if (!outcome.noLoad)
+            appendProposal(out, "alternative", SharedState.Alternative);
+        appendFloat(out, "equivalentSpeed", outcome.equivalentSpeed);
+        appendFloat(out, "equivalentTorque", outcome.equivalentTorque);
+        if (!outcome.noLoad)
+            appendProposal(out, "main", SharedState.Main);
+        appendFloat(out, "motorSpeed", SharedState.MotorSpeed);
+        appendText(out, "notice", outcome.notice);
+        appendText(out, "outcome", outcome.noLoad ? "noLoad" : "sized");
+        appendFloat(out, "peakTorque", outcome.peakTorque);
+        appendWhole(out, "pieces", outcome.pieces);
+        close(out);
+        return;
     }
     }
-    return out;
+}
+
+SizingRequest ParseBatchLine(std::string_view line)
+{
+    Fields fields;
+    return readBatchLine(line, fields);
+}
+
+QJsonObject RunSizing(const SizingRequest& r)
+{
+    // The batch's own text, read back: one definition of a result.
+    std::string text;
+    AppendSizingResult(text, r);
+    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
 }
 
 void SaveSizedApplication(const SizingRequest& r, QJsonObject& result)
@@ -514,17 +933,17 @@ void SaveSizedApplication(const SizingRequest& r, QJsonObject& result)
     else
         SetLoadCycle(app, SharedState.CycleReferenceShaft, static_cast<int>(r.periods.size()),
                      r.ratioIndex);
-    SharedState.MenuMode = 1;
     if (!r.dataDirectory.isEmpty())
         storage::SetDataDirectory(r.dataDirectory);
     storage::EnsureDataFile();
-    storage::SaveApplication();
-    result["recordNumber"] = SharedState.RecordNumber;
+    // A new application each time, as the windows save one.
+    const std::int32_t saved = storage::SaveApplication(storage::SaveMode::Append);
+    result["recordNumber"] = saved;
     // Saved: a step that failed afterwards is a warning, not a failure that
     // a script would answer by saving again.
     if (const std::string warning = storage::LastWarning(); !warning.empty())
-        Complain("warning: application saved as record " +
-                 std::to_string(SharedState.RecordNumber) + ", but " + warning);
+        Complain("warning: application saved as record " + std::to_string(saved) + ", but " +
+                 warning);
 }
 
 QByteArray CompactJson(const QJsonObject& object)
@@ -544,30 +963,44 @@ QJsonObject ProposalJson(const SelectionResult& proposal)
 
 int RunBatch(std::istream& in, std::ostream& out)
 {
+    // Answers are collected and written when no further request is waiting
+    // to be read (a script that waits for each answer gets it at once), or
+    // when enough of them are due.
+    constexpr std::size_t kWriteAt = 1 << 16;
+    std::string answers;
+    answers.reserve(kWriteAt + 4096);
+    const auto writeAnswers = [&] {
+        out.write(answers.data(), static_cast<std::streamsize>(answers.size()));
+        out.flush();
+        answers.clear();
+        return static_cast<bool>(out);
+    };
     std::string line;
+    Fields fields;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        QJsonObject result;
+        const std::size_t start = answers.size();
         try {
-            QJsonParseError error{};
-            const QJsonDocument doc = QJsonDocument::fromJson(
-                QByteArray(line.data(), static_cast<qsizetype>(line.size())), &error);
-            if (error.error != QJsonParseError::NoError || !doc.isObject())
-                throw RequestError(QStringLiteral("request"),
-                                   error.error != QJsonParseError::NoError
-                                       ? QStringLiteral("not JSON: ") + error.errorString()
-                                       : QStringLiteral("must be a JSON object"));
-            result = RunSizing(ParseSizingRequest(doc.object()));
+            AppendSizingResult(answers, readBatchLine(line, fields));
         } catch (const std::exception& e) {
-            result = QJsonObject{{QStringLiteral("error"), QString::fromUtf8(e.what())}};
+            answers.resize(start);
+            answers += "{\"error\":";
+            // The message as a C string, as QString::fromUtf8 takes it.
+            AppendJsonString(answers, std::string_view(e.what()));
+            answers += '}';
         }
-        out << CompactJson(result).toStdString() << '\n';
-        out.flush();
-        if (!out) {
-            Complain("standard output: cannot write");
-            return 3;
+        answers += '\n';
+        if (answers.size() >= kWriteAt || in.rdbuf()->in_avail() <= 0) {
+            if (!writeAnswers()) {
+                Complain("standard output: cannot write");
+                return 3;
+            }
         }
+    }
+    if (!answers.empty() && !writeAnswers()) {
+        Complain("standard output: cannot write");
+        return 3;
     }
     return 0;
 }

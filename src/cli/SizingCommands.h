@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <iosfwd>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace kalvent::cli {
@@ -65,9 +67,17 @@ SizingRequest ParseSizingArguments(const QStringList& arguments);
 // Throws RequestError.
 SizingRequest ParseSizingRequest(const QJsonObject& request);
 
+// One batch line, {"command": ..., options by name, "periods": [[...]]},
+// read as QJsonDocument reads it and checked as ParseSizingRequest checks
+// it. Throws RequestError.
+SizingRequest ParseBatchLine(std::string_view line);
+
 // Sizes the request from a fresh SharedState and returns its JSON result.
 // SharedState is left as the sizing left it, for the steps that follow.
 QJsonObject RunSizing(const SizingRequest& request);
+// The same result appended to `out` as one line of compact JSON text (the
+// text CompactJson writes for RunSizing), without the line's end.
+void AppendSizingResult(std::string& out, const SizingRequest& request);
 
 // After RunSizing: fills SharedState.CurrentApplication as the entry window
 // saves it and appends it to the data file; adds "recordNumber" to result.

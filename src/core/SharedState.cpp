@@ -1,8 +1,16 @@
 #include "core/SharedState.h"
 
+#include <algorithm>
+
 namespace kalvent {
 
 SharedStateData SharedState{};
+
+void ListedText::assign(std::string_view text)
+{
+    length = static_cast<std::uint8_t>(std::min(text.size(), bytes.size()));
+    std::copy_n(text.data(), length, bytes.data());
+}
 
 std::string CutTo30(const std::string& utf8)
 {

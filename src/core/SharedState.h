@@ -3,18 +3,34 @@
 #include "core/ApplicationRecord.h"
 #include "core/Types.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kalvent {
+
+// A text of the list, up to 30 bytes held in place: a list of a million
+// entries makes no allocation for its texts.
+struct ListedText {
+    std::uint8_t length = 0;
+    std::array<char, kTextCapacity> bytes{};
+
+    std::string_view view() const { return {bytes.data(), length}; }
+    operator std::string_view() const { return view(); }
+    std::size_t size() const { return length; }
+    // Cut to 30 bytes.
+    void assign(std::string_view text);
+    bool operator==(const ListedText& other) const { return view() == other.view(); }
+};
 
 // One entry of the list of saved applications. Texts are the record's
 // Windows-1252 bytes, significant part only, cut to 30: the comparisons of
 // the listing work on these byte codes.
 struct BrowserEntry {
-    std::string reference;
-    std::string customer;
+    ListedText reference;
+    ListedText customer;
     std::int32_t position = 0;
 };
 

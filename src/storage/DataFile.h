@@ -1,34 +1,16 @@
 #pragma once
 
 #include "core/ApplicationRecord.h"
+#include "storage/PosixFile.h"
+#include "storage/StorageError.h"
 
 #include <QString>
-#include <functional>
+#include <cstdint>
 #include <optional>
-#include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace kalvent::storage {
-
-// An input/output failure on the data file. what() names the file and the
-// system's reason; the windows show it through the generic error report.
-// Texts are UTF-8, in SharedState.CurrentLanguage where they are our own.
-class StorageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// The file was readable but the operation cannot apply to it: the record
-// number is outside the file, the record is damaged, or another instance of
-// the program changed the record since it was listed or read. Nothing was
-// written. kalvent-cli reports these as bad arguments rather than as
-// input/output failures.
-class RecordError : public StorageError {
-public:
-    using StorageError::StorageError;
-};
 
 // The fixed data directory: "VRQL" in $XDG_DATA_HOME (or ~/.local/share).
 // The data file works through POSIX calls: the program runs on Linux.
@@ -59,14 +41,19 @@ void SetLockTimeout(int milliseconds);
 // removes a temporary file that an interrupted save or deletion left behind.
 void EnsureDataFile();
 
-// Writes SharedState.CurrentApplication: appended (and RecordNumber set to
-// its position) when MenuMode is 1, in place of record RecordNumber
-// otherwise. Clears SharedState.Modified.
+// How a save writes: after the last record (a new application, every time
+// it is saved) or in place of a record that was read.
+enum class SaveMode { Append, Overwrite };
+
+// Writes SharedState.CurrentApplication: appended past the last record
+// (Append; `record` is not used), or in place of record `record`
+// (Overwrite; the record one past the last is appended). Sets RecordNumber
+// to the record written, returns it, and clears SharedState.Modified.
 //
 // An append writes the 356 bytes past the last whole record and syncs them;
 // a failure cuts the file back to its earlier size. An overwrite replaces
 // the whole file atomically (a temporary file, synced, renamed over), and
-// first checks that record RecordNumber still holds the bytes that were
+// first checks that the record still holds the bytes that were listed or
 // read (RecordError otherwise). On any failure the data file keeps its
 // earlier content and Modified stays as it was.
 //
@@ -74,7 +61,7 @@ void EnsureDataFile();
 // renamed into place) the save is made and returns normally; a step that
 // fails after that (closing the file, syncing the directory) is kept in
 // LastWarning().
-void SaveApplication();
+std::int32_t SaveApplication(SaveMode mode, std::int32_t record = -1);
 
 // Builds and sorts SharedState.BrowserIndex (order 0 by reference, 1 by
 // customer), sets RecordNumber to the first entry, returns the number of
@@ -82,24 +69,29 @@ void SaveApplication();
 // missing file is a StorageError (it is not created here). Every record
 // passes through CurrentApplication, which holds the last one afterwards.
 // A damaged record is listed too, its texts cut to 30.
+//
+// The file is read in pieces, twice under one lock (the keys, then the
+// texts of the entries): what stays is the list and a 64-bit digest of
+// each record, by which a later read, save or deletion of a listed record
+// finds out whether another instance changed it.
 int ListApplications(int order);
 
 // row 1..n of the list: RecordNumber = position of entry row - 1.
 void PickListed(int row);
 
-// Loads record RecordNumber into CurrentApplication and copies reference,
+// Loads record `record` into CurrentApplication and copies reference,
 // customer and shaft into SharedState (Reference, Customer,
 // CycleReferenceShaft). Returns true for a uniform application, false for
 // a load cycle. A damaged record is refused with a StorageError naming the
 // record and the field.
-bool ReadApplication();
+bool ReadApplication(std::int32_t record);
 
-// First step of a deletion: loads record RecordNumber into
-// CurrentApplication, for the confirmation question.
-void ReadForDeletion();
+// First step of a deletion: loads record `record` into CurrentApplication,
+// for the confirmation question.
+void ReadForDeletion(std::int32_t record);
 
-// Removes record RecordNumber by an atomic replace of the data file.
-// Returns true when deleted; false (the file unchanged) when not.
+// Removes record `record` by an atomic replace of the data file. Returns
+// true when deleted; false (the file unchanged) when not.
 //
 // Every input/output failure of a deletion (file missing or unreadable,
 // file busy, lock refused, temporary file not writable, disk full, sync or
@@ -107,15 +99,15 @@ void ReadForDeletion();
 // temporary file behind, and returns false, so that the window shows
 // "Effacement non effectué" / "Not deleted"; LastDeletionFailure() then
 // gives the failure's text (file and system's reason) for the window to
-// show as well. A RecordError is thrown, with nothing changed, when record
-// RecordNumber is outside the file or was changed by another instance
-// since it was listed or read. Once the replacement is renamed into place
-// the record is gone and true is returned; a failure to sync the directory
+// show as well. A RecordError is thrown, with nothing changed, when the
+// record is outside the file or was changed by another instance since it
+// was listed or read. Once the replacement is renamed into place the
+// record is gone and true is returned; a failure to sync the directory
 // after the rename (the record may come back after a power loss) is kept
 // in LastWarning(). A damaged record can be deleted. Every record passes
 // through CurrentApplication, which holds the last one of the file as it
 // was before the deletion.
-bool DeleteApplication();
+bool DeleteApplication(std::int32_t record);
 // The reason of the last DeleteApplication that returned false (UTF-8,
 // names the file); empty after a successful one.
 std::string LastDeletionFailure();
@@ -124,50 +116,6 @@ std::string LastDeletionFailure();
 // (UTF-8, in CurrentLanguage); empty when every step succeeded. The change
 // stands; the caller reports it as made and shows this as a warning.
 std::string LastWarning();
-
-// A new file that replaces `target` in one atomic rename once it is whole:
-// there is always either the old file or the new one at that name. Every
-// file the program writes goes through it: the data file's rewrite, the
-// sheets and the printed documents.
-//
-// The constructor creates the new file beside the target with O_CREAT |
-// O_EXCL | O_NOFOLLOW, a file that nobody else can have made (by default
-// ".<name>.<random>", mode 0666 less the umask). A link planted at the
-// target is replaced, never followed; a device, FIFO or folder there is
-// refused. write() appends; commit() syncs the data, closes, renames over
-// the target and syncs the directory. Every failure up to the rename throws
-// StorageError (file, step and the system's reason) and removes the new
-// file, as does destruction without commit(): the target is as it was.
-// After the rename the change is made: commit() returns the failure of a
-// later step as a warning (empty when none).
-class ReplacingFile {
-public:
-    struct Options {
-        QString temporary;        // the new file's fixed name; empty: a fresh one
-        int mode = 0666;          // creation mode, less the umask unless exactMode
-        bool exactMode = false;   // the mode exactly, umask or not
-        bool faultPoints = false; // runs the fault points of the data file's replace
-    };
-    explicit ReplacingFile(const QString& target);
-    ReplacingFile(const QString& target, const Options& options);
-    ReplacingFile(const ReplacingFile&) = delete;
-    ReplacingFile& operator=(const ReplacingFile&) = delete;
-    ~ReplacingFile();
-
-    void write(std::span<const std::uint8_t> bytes);
-    std::string commit();
-
-private:
-    void discard();
-
-    QString m_target;
-    QString m_directory;
-    QString m_temporary;
-    Options m_options;
-    int m_fd = -1;
-    long long m_size = 0;
-    bool m_renamed = false;
-};
 
 // The first field of a record that is out of its range, with its value, as
 // "periodCount = 0": a text length above 30, a reference shaft other than
@@ -178,24 +126,5 @@ std::optional<std::string> RecordDamage(const ApplicationRecord& record);
 // The whole records of the data file, as stored (a partial tail ignored),
 // read under the lock. Throws StorageError when the file cannot be read.
 std::vector<RecordBytes> ReadAllRecords();
-
-// Points at which a test can interrupt a write: the hook may throw (a
-// failure at that point) or end the process (a crash at that point).
-enum class FaultPoint {
-    LockTaken,        // before anything is written
-    TemporaryCreated, // replace: temporary file open and empty
-    TemporaryWritten, // replace: every byte written, not yet synced
-    TemporarySynced,  // replace: temporary file synced and closed
-    Renamed,          // replace: temporary renamed over the data file
-    DirectorySynced,  // replace: directory synced, operation complete
-    Appended,         // append: record written, not yet synced
-    AppendSynced,     // append: record synced, operation complete
-};
-// A StorageError thrown at Renamed, DirectorySynced or AppendSynced comes
-// after the change was made: it becomes LastWarning(), as a real failure
-// there would.
-using FaultHook = std::function<void(FaultPoint)>;
-// An empty hook removes it.
-void SetFaultHook(FaultHook hook);
 
 } // namespace kalvent::storage

@@ -183,6 +183,35 @@ std::vector<std::int32_t> Order(std::vector<ListingKey>& keys, bool prefixesMatt
 
 } // namespace
 
+namespace {
+
+constexpr std::size_t kReferenceAt = 0;
+constexpr std::size_t kCustomerAt = 31;
+
+std::string_view TextAt(const std::uint8_t* record, std::size_t at)
+{
+    const std::size_t length = std::min<std::size_t>(record[at], kTextCapacity);
+    return {reinterpret_cast<const char*>(record + at + 1), length};
+}
+
+} // namespace
+
+std::string_view StoredReference(const std::uint8_t* record)
+{
+    return TextAt(record, kReferenceAt);
+}
+
+std::string_view StoredCustomer(const std::uint8_t* record)
+{
+    return TextAt(record, kCustomerAt);
+}
+
+ListingKey StoredKey(const std::uint8_t* record, int order, std::int32_t position)
+{
+    return order == 1 ? CustomerKey(StoredCustomer(record), position)
+                      : ReferenceKey(StoredReference(record), position);
+}
+
 ListingKey ReferenceKey(std::string_view text, std::int32_t position)
 {
     ListingKey item{};
@@ -253,6 +282,11 @@ std::vector<std::int32_t> ReferenceOrder(std::vector<ListingKey> keys, ListingMe
 std::vector<std::int32_t> CustomerOrder(std::vector<ListingKey> keys, ListingMethod* method)
 {
     return Order(keys, false, method);
+}
+
+std::vector<std::int32_t> BrowserOrder(std::vector<ListingKey> keys, int order)
+{
+    return order == 1 ? CustomerOrder(std::move(keys)) : ReferenceOrder(std::move(keys));
 }
 
 } // namespace kalvent::storage

@@ -24,6 +24,14 @@ ListingKey ReferenceKey(std::string_view text, std::int32_t position);
 // The key of a customer: its bytes as stored.
 ListingKey CustomerKey(std::string_view text, std::int32_t position);
 
+// The reference and the customer of a stored record (kRecordSize bytes at
+// `record`), their significant bytes cut to 30.
+std::string_view StoredReference(const std::uint8_t* record);
+std::string_view StoredCustomer(const std::uint8_t* record);
+// The key of a stored record in the browser's order: 0 by reference, 1 by
+// customer.
+ListingKey StoredKey(const std::uint8_t* record, int order, std::int32_t position);
+
 // By reference: the keys cut to the shorter length, compared as unsigned
 // bytes; a key equals every key that begins with it.
 bool ReferenceGreater(const ListingKey& a, const ListingKey& b);
@@ -46,5 +54,7 @@ std::vector<std::int32_t> ReferenceOrder(std::vector<ListingKey> keys,
                                          ListingMethod* method = nullptr);
 std::vector<std::int32_t> CustomerOrder(std::vector<ListingKey> keys,
                                         ListingMethod* method = nullptr);
+// ReferenceOrder for order 0, CustomerOrder for order 1.
+std::vector<std::int32_t> BrowserOrder(std::vector<ListingKey> keys, int order);
 
 } // namespace kalvent::storage

@@ -34,14 +34,14 @@ QString FromWindows1252(std::string_view bytes)
 {
     QString text;
     text.reserve(static_cast<qsizetype>(bytes.size()));
-    for (const char ch : bytes) {
-        const auto b = static_cast<std::uint8_t>(ch);
-        if (b >= 0x80 && b <= 0x9F)
-            text.append(QChar(kHighControls[b - 0x80]));
-        else
-            text.append(QChar(static_cast<char16_t>(b)));
-    }
+    for (const char ch : bytes)
+        text.append(QChar(CodePointOf(static_cast<std::uint8_t>(ch))));
     return text;
+}
+
+char16_t CodePointOf(std::uint8_t byte)
+{
+    return byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : char16_t{byte};
 }
 
 std::string ToWindows1252(const QString& text)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QChar>
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@ namespace kalvent::storage {
 // Every byte decodes; the five bytes that Windows-1252 leaves unassigned map
 // to the C1 code points of the same value, so decode and encode round-trip.
 QString FromWindows1252(std::string_view bytes);
+// The character of one byte, as FromWindows1252 decodes it.
+char16_t CodePointOf(std::uint8_t byte);
 // Characters that cannot be stored are not expected here (the fields refuse
 // them); they are written as '?'.
 std::string ToWindows1252(const QString& text);

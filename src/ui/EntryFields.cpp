@@ -4,6 +4,7 @@
 #include "core/Types.h"
 #include "platform/Fonts.h"
 #include "platform/Pictures.h"
+#include "storage/DataFile.h"
 #include "storage/Windows1252.h"
 #include "ui/Messages.h"
 #include "ui/NumberFields.h"
@@ -257,6 +258,13 @@ bool StoreIdentification()
     storage::SetIdentification(SharedState.CurrentApplication, SharedState.Reference,
                                SharedState.Customer);
     return true;
+}
+
+std::int32_t SaveEnteredApplication()
+{
+    return storage::SaveApplication(SharedState.MenuMode == 1 ? storage::SaveMode::Append
+                                                              : storage::SaveMode::Overwrite,
+                                    SharedState.RecordNumber);
 }
 
 bool AskToClose()

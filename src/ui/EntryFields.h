@@ -106,6 +106,12 @@ void ShowProposal(const SelectionResult& result, QLabel* type, QLabel* exactRati
 // SharedState.CurrentApplication in the data file's encoding.
 bool StoreIdentification();
 
+// The save of both entry windows, as the main menu's MenuMode says: a new
+// application (1) is appended, each time it is saved; one that was read
+// replaces its record, SharedState.RecordNumber. Returns the record
+// written.
+std::int32_t SaveEnteredApplication();
+
 // The close question on unsaved changes. No gives them up (reference and
 // customer emptied); Yes says how to save and keeps the window open, as
 // does a box closed without an answer. The welcome panel of the start form

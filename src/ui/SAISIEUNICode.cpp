@@ -12,6 +12,7 @@
 #include "platform/Printer.h"
 #include "platform/Settings.h"
 #include "storage/DataFile.h"
+#include "ui/ComparisonWindow.h"
 #include "ui/EntryFields.h"
 #include "ui/Messages.h"
 #include "ui/NumberFields.h"
@@ -129,6 +130,7 @@ void TFichSAISIEUNI::buildComponents()
     });
     connect(Enregistre1, &QAction::triggered, this, &TFichSAISIEUNI::Enregistre1Click);
     connect(Rendement1, &QAction::triggered, this, &TFichSAISIEUNI::Rendement1Click);
+    m_comparison = AddComparisonMenu(*MainMenu1, m_windows);
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("ClientArea"));
@@ -322,6 +324,7 @@ void TFichSAISIEUNI::setTexts()
     SetLabel(Label20, MinimumLifeMessage());
     SetShaftTexts(*RGREFArbre, m_shaftItems);
     SetFileMenuTexts(*Fermer1, *Fermer2, *Imprimer1, *Enregistre1, *Rendement1);
+    m_comparison->SetTexts();
     // Renaming the entries in place keeps the selected one.
     for (int i = 0; i < kRatioCount; ++i)
         LBRapport->item(i)->setText(RatioEntryText(i));
@@ -331,6 +334,7 @@ void TFichSAISIEUNI::setTexts()
 void TFichSAISIEUNI::disableFourCommands()
 {
     Rendement1->setEnabled(false);
+    m_comparison->Disable();
     Imprimer1->setEnabled(false);
     Enregistre1->setEnabled(false);
     setTBImprim(false, 1);
@@ -501,6 +505,8 @@ bool TFichSAISIEUNI::runSelectionAndShow()
     // A negative torque or speed is sized by its magnitude in the selection.
     const std::string notice =
         SelectUniformLoad(m_torque, m_speed, m_shaft, SelectedEntry(LBRapport));
+    m_comparison->Sized(
+        charts::CompareUniformApplication(m_torque, m_speed, m_shaft, SelectedEntry(LBRapport)));
     const SelectionResult& main = SharedState.Main;
     const SelectionResult& alternative = SharedState.Alternative;
     if (main.found) {
@@ -596,7 +602,7 @@ void TFichSAISIEUNI::Enregistre1Click()
                    m_torque, m_speed);
     // The save clears Modified once the record is written; a failed write
     // leaves it set, so that closing still asks.
-    if (platform::guarded([] { storage::SaveApplication(); }))
+    if (platform::guarded([] { SaveEnteredApplication(); }))
         ShowChangeWarning();
 }
 
@@ -615,6 +621,7 @@ void TFichSAISIEUNI::FichSAISIEUNIActivate()
     setTexts();
     SelectLBRapportEntry(app.ratioIndex);
     Rendement1->setEnabled(false);
+    m_comparison->Disable();
     if (reopened) {
         const bool found = runSelectionAndShow();
         Rendement1->setEnabled(found);

@@ -14,6 +14,7 @@
 #include "platform/Printer.h"
 #include "storage/DataFile.h"
 #include "ui/AideCode.h"
+#include "ui/ComparisonWindow.h"
 #include "ui/EntryFields.h"
 #include "ui/Messages.h"
 #include "ui/NumberFields.h"
@@ -238,6 +239,7 @@ void TFichSAISIEVAR::createComponents()
     Aide1->setObjectName(QStringLiteral("Aide1"));
     Rendement1->setObjectName(QStringLiteral("Rendement1"));
     MCycle->setObjectName(QStringLiteral("MCycle"));
+    m_comparison = AddComparisonMenu(*MainMenu1, m_windows);
     layout->setMenuBar(MainMenu1);
 
     ClientArea = new QWidget(this);
@@ -475,6 +477,7 @@ void TFichSAISIEVAR::setTexts()
     SetFileMenuTexts(*Fichier1, *Fermer1, *Imprimer1, *Enregistre1, *Rendement1);
     Aide1->setText(Pick("A&ide", "&Help"));
     setTableCommandTexts();
+    m_comparison->SetTexts();
 
     {
         const QSignalBlocker block(LBRapport);
@@ -535,6 +538,7 @@ void TFichSAISIEVAR::disableFourCommands()
 {
     Enregistre1->setEnabled(false);
     Rendement1->setEnabled(false);
+    m_comparison->Disable();
     Imprimer1->setEnabled(false);
     TBImprim->setEnabled(false);
     setPrintImage(1);
@@ -855,6 +859,7 @@ bool TFichSAISIEVAR::runSelectionAndShow(bool reportNoLoad)
     if (SharedState.Modified)
         Enregistre1->setEnabled(main.found);
     Rendement1->setEnabled(main.found);
+    m_comparison->Sized(charts::CompareCycleApplication(g_periodCount, ChosenEntry(*LBRapport)));
     if (main.found || alt.found) {
         Imprimer1->setEnabled(true);
         TBImprim->setEnabled(true);
@@ -963,7 +968,7 @@ void TFichSAISIEVAR::Enregistre1Click()
             return;
         SetLoadCycle(SharedState.CurrentApplication, SharedState.CycleReferenceShaft, g_periodCount,
                      ChosenEntry(*LBRapport));
-        storage::SaveApplication();
+        SaveEnteredApplication();
         Enregistre1->setEnabled(false);
         ShowChangeWarning();
     });
@@ -1025,6 +1030,7 @@ void TFichSAISIEVAR::FichSAISIEVARActivate()
         Enregistre1->setEnabled(false);
         Imprimer1->setEnabled(false);
         Rendement1->setEnabled(false);
+        m_comparison->Disable();
         TBImprim->setEnabled(false);
         setPrintImage(1);
 

@@ -508,7 +508,7 @@ void TVRQLBR1::BOK0Click()
 void TVRQLBR1::readSelected()
 {
     Windows& windows = m_windows;
-    const bool uniform = storage::ReadApplication();
+    const bool uniform = storage::ReadApplication(SharedState.RecordNumber);
     if (uniform) {
         if (!windows.saisieUni())
             return;
@@ -525,7 +525,10 @@ void TVRQLBR1::readSelected()
 
 void TVRQLBR1::deleteSelected()
 {
-    storage::ReadForDeletion();
+    // The application of the picked row, whatever happens while the
+    // question is up.
+    const std::int32_t picked = SharedState.RecordNumber;
+    storage::ReadForDeletion(picked);
     const ApplicationRecord& record = SharedState.CurrentApplication;
     const QString question = kDeleteQuestion() + QStringLiteral("\n\n") + kReferenceLabel() +
                              storage::FromWindows1252(record.reference.view()) +
@@ -538,7 +541,7 @@ void TVRQLBR1::deleteSelected()
     // application.
     if (answer != mrYes)
         return;
-    if (storage::DeleteApplication()) {
+    if (storage::DeleteApplication(picked)) {
         PlainMessage(kDeleted());
         ShowChangeWarning();
         return;

@@ -1,6 +1,7 @@
 // kalvent-cli list, show and delete, and the data file they share with the
 // saves of uniform/cycle, driven from outside as a script would.
 #include "core/ApplicationRecord.h"
+#include "storage/Windows1252.h"
 #include "support/Records.h"
 
 #include <QDir>
@@ -79,6 +80,7 @@ private slots:
     void listEmptyAndMissing();
     void listOrders_data();
     void listOrders();
+    void listWritesEveryByte();
     void showEveryField();
     void showKind_data();
     void showKind();
@@ -186,6 +188,38 @@ void TestCliData::listOrders()
         QCOMPARE(row.value("position").toInt(), positions[i]);
         QCOMPARE(row.value("customer").toString(), QString::fromLatin1(customers[positions[i]]));
     }
+}
+
+// Every byte a text can hold, as the list writes it: decoded from
+// Windows-1252, control characters (C0, DEL, the unassigned C1 bytes)
+// escaped, and the rest as UTF-8.
+void TestCliData::listWritesEveryByte()
+{
+    QByteArray file;
+    QList<QByteArray> customers;
+    for (int first = 1; first < 256; first += 30) {
+        QByteArray text;
+        for (int b = first; b < first + 30 && b < 256; ++b)
+            text += static_cast<char>(b);
+        customers << text;
+        const std::string reference(1, static_cast<char>('a' + customers.size()));
+        file += Bytes(MakeRecord(reference, text.toStdString()));
+    }
+    Write(dataFile(), file);
+    const Result r = cli({"list"});
+    QCOMPARE(r.exitCode, 0);
+    for (const char c : r.out)
+        QVERIFY2(c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f), r.out);
+    for (const char* escape :
+         {"\\u0001", "\\u001f", "\\u007f", "\\u0081", "\\u009d", "\\\"", "\\\\"})
+        QVERIFY2(r.out.contains(escape), escape);
+    QJsonParseError error{};
+    const QJsonArray rows = QJsonDocument::fromJson(r.out, &error).array();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(rows.size(), customers.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        QCOMPARE(rows[i].toObject().value("customer").toString(),
+                 storage::FromWindows1252(customers[i].toStdString()));
 }
 
 void TestCliData::showEveryField()

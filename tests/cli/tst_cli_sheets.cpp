@@ -489,6 +489,11 @@ void TestCliSheets::onePdfFile_data()
         << QStringList{"Composition du cycle", "Rapport exact : 1/10.25"}
         << "APPLICATION SIZING SHEET"
         << "1/10.25";
+    QTest::newRow("compare, French sheet")
+        << QStringList{"compare", "--torque", "25", "--speed",      "1500", "--shaft",
+                       "input",   "--ratio",  "2",  "--sheet-lang", "fr"}
+        << QStringList{"COMPARAISON DES TAILLES"} << QStringList{"Client : Durand"}
+        << "SIZE COMPARISON" << QString();
     QTest::newRow("uniform, nothing fits")
         << QStringList{"uniform", "--torque", "400", "--speed",      "1500", "--shaft",
                        "input",   "--ratio",  "2",   "--sheet-lang", "fr"}
@@ -519,7 +524,8 @@ void TestCliSheets::onePdfFile()
         return;
     }
     QCOMPARE(result["sheetsPdf"].toString(), QFileInfo(file).absoluteFilePath());
-    QCOMPARE(result["main"].toObject()["exactRatioText"].toString(), resultRatio);
+    if (!resultRatio.isEmpty())
+        QCOMPARE(result["main"].toObject()["exactRatioText"].toString(), resultRatio);
     QCOMPARE(PdfPages(file), titles.size());
     QVERIFY(IsA4(file));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"all.pdf"});

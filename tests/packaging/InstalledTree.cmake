@@ -11,6 +11,7 @@ endif()
 
 set(share "${ROOT}/usr/share")
 foreach(file "${ROOT}/usr/bin/kalvent" "${ROOT}/usr/bin/kalvent-cli"
+             "${ROOT}/usr/libexec/kalvent/kalvent-cli-sheets"
              "${share}/applications/${APP_ID}.desktop"
              "${share}/icons/hicolor/scalable/apps/${APP_ID}.svg"
              "${share}/metainfo/${APP_ID}.metainfo.xml")
@@ -18,6 +19,14 @@ foreach(file "${ROOT}/usr/bin/kalvent" "${ROOT}/usr/bin/kalvent-cli"
         message(FATAL_ERROR "not installed: ${file}")
     endif()
 endforeach()
+
+# The installed kalvent-cli finds its sheet program where it was installed.
+execute_process(COMMAND "${ROOT}/usr/bin/kalvent-cli" uniform --torque 10 --speed 100 --shaft output
+                        --ratio 2 --sheets "${ROOT}/sheets"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0 OR NOT EXISTS "${ROOT}/sheets/sheet-1.pdf")
+    message(FATAL_ERROR "installed kalvent-cli --sheets (${rc}):\n${out}")
+endif()
 
 execute_process(COMMAND desktop-file-validate "${share}/applications/${APP_ID}.desktop"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)

@@ -77,7 +77,14 @@ int CompareBytes(const std::string& a, const std::string& b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-int NaiveCompare(const BrowserEntry& a, const BrowserEntry& b, int order)
+// An entry as the plain procedure sees it.
+struct NaiveEntry {
+    std::string reference;
+    std::string customer;
+    std::int32_t position = 0;
+};
+
+int NaiveCompare(const NaiveEntry& a, const NaiveEntry& b, int order)
 {
     if (order == 1)
         return CompareBytes(a.customer, b.customer);
@@ -89,7 +96,7 @@ int NaiveCompare(const BrowserEntry& a, const BrowserEntry& b, int order)
     return CompareBytes(x, y);
 }
 
-std::vector<BrowserEntry> NaiveShellSort(std::vector<BrowserEntry> e, int order)
+std::vector<NaiveEntry> NaiveShellSort(std::vector<NaiveEntry> e, int order)
 {
     const int n = static_cast<int>(e.size());
     for (int h = n / 2; h > 0; h /= 2)
@@ -248,6 +255,8 @@ private slots:
 
     void changedByAnotherInstance_data();
     void changedByAnotherInstance();
+    void oneByteChangedSinceListing_data();
+    void oneByteChangedSinceListing();
     void busyWhileAnotherInstanceWorks();
     void twoProcessesLoseNoUpdate();
 
@@ -323,14 +332,13 @@ void TestDataFile::ensureRemovesLeftoverTemporary()
 void TestDataFile::appendIsByteExact()
 {
     WriteDataFile(Numbered(3));
-    SharedState.MenuMode = 1;
     SharedState.Modified = true;
     ApplicationRecord r = MakeRecord("NEW", "Nouveau");
     SharedState.CurrentApplication = r;
-    SaveApplication();
+    SaveApplication(SaveMode::Append);
     QCOMPARE(SharedState.RecordNumber, 3);
     QVERIFY(!SharedState.Modified);
-    SaveApplication();
+    SaveApplication(SaveMode::Append);
     QCOMPARE(SharedState.RecordNumber, 4);
     const QByteArray file = ReadDataFile();
     QCOMPARE(file.size(), 5 * 356);
@@ -344,12 +352,11 @@ void TestDataFile::appendIsByteExact()
 void TestDataFile::overwriteInPlace()
 {
     WriteDataFile(Numbered(4));
-    SharedState.MenuMode = 2;
     SharedState.RecordNumber = 2;
-    QVERIFY(ReadApplication());
+    QVERIFY(ReadApplication(SharedState.RecordNumber));
     SharedState.CurrentApplication.reference.assign("AB");
     SharedState.CurrentApplication.life = 40000;
-    SaveApplication();
+    SaveApplication(SaveMode::Overwrite, SharedState.RecordNumber);
     const QByteArray file = ReadDataFile();
     QCOMPARE(file.size(), 4 * 356);
     QCOMPARE(file.left(2 * 356), Numbered(4).left(2 * 356));
@@ -358,12 +365,12 @@ void TestDataFile::overwriteInPlace()
     QCOMPARE(file.mid(2 * 356, 6), QByteArray("\x02"
                                               "ABF-2"));
     SharedState.RecordNumber = 2;
-    QVERIFY(ReadApplication());
+    QVERIFY(ReadApplication(SharedState.RecordNumber));
     QCOMPARE(SharedState.Reference, std::string("AB"));
     QCOMPARE(SharedState.CurrentApplication.life, 40000);
     // A second save of the same application overwrites it again.
     SharedState.CurrentApplication.life = 50000;
-    SaveApplication();
+    SaveApplication(SaveMode::Overwrite, SharedState.RecordNumber);
     QCOMPARE(ReadDataFile().size(), 4 * 356);
     QCOMPARE(Leftovers(), QStringList{"KALVENT.Dat"});
 }
@@ -371,9 +378,8 @@ void TestDataFile::overwriteInPlace()
 void TestDataFile::saveAfterPartialTailAppendsAfterLastWholeRecord()
 {
     WriteDataFile(Numbered(2) + QByteArray(100, '\x7f'));
-    SharedState.MenuMode = 1;
     SharedState.CurrentApplication = MakeRecord("TAIL", "");
-    SaveApplication();
+    SaveApplication(SaveMode::Append);
     QCOMPARE(SharedState.RecordNumber, 2);
     QCOMPARE(ReadDataFile(), Numbered(2) + Bytes(MakeRecord("TAIL", "")));
 }
@@ -383,10 +389,9 @@ void TestDataFile::saveReportsMissingDirectoryReason()
     // The directory cannot be made: a plain file stands in its way.
     Save(m_dir->path() + "/blocker", "x");
     SetDataDirectory(m_dir->path() + "/blocker/VRQL");
-    SharedState.MenuMode = 1;
     SharedState.Modified = true;
     try {
-        SaveApplication();
+        SaveApplication(SaveMode::Append);
         QFAIL("no error");
     } catch (const StorageError& e) {
         const QString text = QString::fromUtf8(e.what());
@@ -436,7 +441,8 @@ void TestDataFile::listingOrders()
     QCOMPARE(got, positions);
     QCOMPARE(SharedState.RecordNumber, positions[0]);
     const BrowserEntry& first = SharedState.BrowserIndex[0];
-    QCOMPARE(QByteArray::fromStdString(first.reference), references[positions[0]].toLatin1());
+    QCOMPARE(QByteArray::fromStdString(std::string(first.reference.view())),
+             references[positions[0]].toLatin1());
     // Listing passes every record through the working copy: the last stays.
     QCOMPARE(Bytes(SharedState.CurrentApplication), RecordOf(file, int(references.size()) - 1));
 }
@@ -465,7 +471,7 @@ void TestDataFile::listingMatchesTheShellSortProcedure()
         "abcdefghij", "abcdefghiJ", "abcdefghijk", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcd"};
     QRandomGenerator random(20240611u + static_cast<quint32>(count));
     QByteArray file;
-    std::vector<BrowserEntry> expected;
+    std::vector<NaiveEntry> expected;
     for (int i = 0; i < count; ++i) {
         std::string reference = pieces[random.bounded(int(std::size(pieces)))];
         std::string customer = pieces[random.bounded(int(std::size(pieces)))];
@@ -484,8 +490,8 @@ void TestDataFile::listingMatchesTheShellSortProcedure()
     QCOMPARE(got.size(), expected.size());
     for (std::size_t i = 0; i < got.size(); ++i) {
         QCOMPARE(got[i].position, expected[i].position);
-        QCOMPARE(got[i].reference, expected[i].reference);
-        QCOMPARE(got[i].customer, expected[i].customer);
+        QCOMPARE(std::string(got[i].reference.view()), expected[i].reference);
+        QCOMPARE(std::string(got[i].customer.view()), expected[i].customer);
     }
 }
 
@@ -521,7 +527,7 @@ void TestDataFile::pickListed()
     QCOMPARE(SharedState.RecordNumber, 0);
     PickListed(2);
     QCOMPARE(SharedState.RecordNumber, 2);
-    QVERIFY(ReadApplication());
+    QVERIFY(ReadApplication(SharedState.RecordNumber));
     QCOMPARE(SharedState.Reference, std::string("b"));
 }
 
@@ -553,10 +559,9 @@ void TestDataFile::readKinds()
     r.speedEnd[0] = 300.0f;
     r.referenceShaft = static_cast<std::uint8_t>(shaft);
     WriteDataFile(Numbered(1) + Bytes(r));
-    SharedState.MenuMode = 2;
     SharedState.RecordNumber = 1;
     SharedState.CycleReferenceShaft = static_cast<std::uint8_t>(1 - shaft);
-    QCOMPARE(ReadApplication(), uniform);
+    QCOMPARE(ReadApplication(SharedState.RecordNumber), uniform);
     QCOMPARE(Bytes(SharedState.CurrentApplication), Bytes(r));
     QCOMPARE(int(SharedState.CycleReferenceShaft), shaft);
 }
@@ -568,7 +573,7 @@ void TestDataFile::readDecodesTexts()
                                      "Soci\xe9t\xe9 \x9c\x81");
     WriteDataFile(Bytes(r));
     SharedState.RecordNumber = 0;
-    QVERIFY(ReadApplication());
+    QVERIFY(ReadApplication(SharedState.RecordNumber));
     QCOMPARE(QString::fromStdString(SharedState.Reference), QStringLiteral("Réf €"));
     QCOMPARE(QString::fromStdString(SharedState.Customer), QStringLiteral("Société œ\u0081"));
 }
@@ -603,11 +608,11 @@ void TestDataFile::damagedRecord()
 
     // Refused on reading, naming record and field; nothing is loaded.
     SharedState.RecordNumber = 0;
-    QVERIFY(ReadApplication());
+    QVERIFY(ReadApplication(SharedState.RecordNumber));
     const QByteArray before = Bytes(SharedState.CurrentApplication);
     SharedState.RecordNumber = 1;
     try {
-        ReadApplication();
+        ReadApplication(SharedState.RecordNumber);
         QFAIL("a damaged record was read");
     } catch (const RecordError& e) {
         const QString text = QString::fromUtf8(e.what());
@@ -617,8 +622,8 @@ void TestDataFile::damagedRecord()
 
     // Deleted like any other.
     SharedState.RecordNumber = 1;
-    ReadForDeletion();
-    QVERIFY(DeleteApplication());
+    ReadForDeletion(SharedState.RecordNumber);
+    QVERIFY(DeleteApplication(SharedState.RecordNumber));
     QCOMPARE(ReadDataFile(), RecordOf(file, 0) + RecordOf(file, 2));
 }
 
@@ -627,8 +632,8 @@ void TestDataFile::readOutsideTheFile()
     WriteDataFile(Numbered(3));
     for (const int record : {3, -1}) {
         SharedState.RecordNumber = record;
-        QVERIFY_THROWS_EXCEPTION(RecordError, ReadApplication());
-        QVERIFY_THROWS_EXCEPTION(RecordError, DeleteApplication());
+        QVERIFY_THROWS_EXCEPTION(RecordError, ReadApplication(SharedState.RecordNumber));
+        QVERIFY_THROWS_EXCEPTION(RecordError, DeleteApplication(SharedState.RecordNumber));
     }
     QCOMPARE(ReadDataFile(), Numbered(3));
 }
@@ -660,7 +665,7 @@ void TestDataFile::outOfRangeRecord()
     QCOMPARE(ListApplications(0), 3);
     SharedState.RecordNumber = 1;
     try {
-        ReadApplication();
+        ReadApplication(SharedState.RecordNumber);
         QFAIL("a record outside the field ranges was read");
     } catch (const RecordError& e) {
         const QString text = QString::fromUtf8(e.what());
@@ -674,13 +679,13 @@ void TestDataFile::outOfRangeRecord()
         WriteDataFile(file.left(356) + sound);
         QCOMPARE(ListApplications(0), 2);
         SharedState.RecordNumber = 1;
-        QVERIFY(ReadApplication());
+        QVERIFY(ReadApplication(SharedState.RecordNumber));
     }
     WriteDataFile(file);
     QCOMPARE(ListApplications(0), 3);
     SharedState.RecordNumber = 1;
-    ReadForDeletion();
-    QVERIFY(DeleteApplication());
+    ReadForDeletion(SharedState.RecordNumber);
+    QVERIFY(DeleteApplication(SharedState.RecordNumber));
     QCOMPARE(ReadDataFile(), RecordOf(file, 0) + RecordOf(file, 2));
 }
 
@@ -702,10 +707,9 @@ void TestDataFile::deleteRecord()
     WriteDataFile(before);
     QCOMPARE(ListApplications(0), count);
     PickListed(record + 1); // by reference the list is in file order
-    SharedState.MenuMode = 3;
-    ReadForDeletion();
+    ReadForDeletion(SharedState.RecordNumber);
     QCOMPARE(Bytes(SharedState.CurrentApplication), RecordOf(before, record));
-    QVERIFY(DeleteApplication());
+    QVERIFY(DeleteApplication(SharedState.RecordNumber));
     QByteArray expected = before;
     expected.remove(record * 356, 356);
     QCOMPARE(ReadDataFile(), expected);
@@ -718,7 +722,7 @@ void TestDataFile::deletionPassesRecordsThroughCurrentApplication()
     const QByteArray before = Numbered(3);
     WriteDataFile(before);
     SharedState.RecordNumber = 0;
-    QVERIFY(DeleteApplication());
+    QVERIFY(DeleteApplication(SharedState.RecordNumber));
     QCOMPARE(Bytes(SharedState.CurrentApplication), RecordOf(before, 2));
 }
 
@@ -743,19 +747,21 @@ void TestDataFile::failureLeavesFileUnchanged()
     const QByteArray before = Numbered(3);
     WriteDataFile(before);
     SharedState.RecordNumber = 1;
-    SharedState.MenuMode = operation == "append" ? 1 : 2;
     SharedState.Modified = true;
-    ReadApplication();
+    ReadApplication(SharedState.RecordNumber);
     SharedState.CurrentApplication.life = 99999;
     SetFaultHook([point](FaultPoint p) {
         if (p == point)
             throw StorageError("KALVENT.Dat: injected: No space left on device");
     });
     if (operation == "delete") {
-        QVERIFY(!DeleteApplication());
+        QVERIFY(!DeleteApplication(SharedState.RecordNumber));
         QVERIFY(QString::fromStdString(LastDeletionFailure()).contains("No space left"));
     } else {
-        QVERIFY_THROWS_EXCEPTION(StorageError, SaveApplication());
+        QVERIFY_THROWS_EXCEPTION(
+            StorageError,
+            SaveApplication(operation == "append" ? SaveMode::Append : SaveMode::Overwrite,
+                            SharedState.RecordNumber));
         QVERIFY(SharedState.Modified);
         QCOMPARE(SharedState.RecordNumber, 1);
     }
@@ -783,9 +789,8 @@ void TestDataFile::failureAfterTheChange()
     const QByteArray before = Numbered(3);
     WriteDataFile(before);
     SharedState.RecordNumber = 1;
-    SharedState.MenuMode = operation == "append" ? 1 : 2;
     SharedState.Modified = true;
-    ReadApplication();
+    ReadApplication(SharedState.RecordNumber);
     SharedState.CurrentApplication = MakeRecord("CHANGED", "X");
     QByteArray after = before;
     if (operation == "delete")
@@ -799,10 +804,11 @@ void TestDataFile::failureAfterTheChange()
             throw StorageError("KALVENT.Dat: injected: Input/output error");
     });
     if (operation == "delete") {
-        QVERIFY(DeleteApplication());
+        QVERIFY(DeleteApplication(SharedState.RecordNumber));
         QVERIFY(LastDeletionFailure().empty());
     } else {
-        SaveApplication();
+        SaveApplication(operation == "append" ? SaveMode::Append : SaveMode::Overwrite,
+                        SharedState.RecordNumber);
         QVERIFY(!SharedState.Modified);
         QCOMPARE(SharedState.RecordNumber, operation == "append" ? 3 : 1);
     }
@@ -813,8 +819,7 @@ void TestDataFile::failureAfterTheChange()
 
     // The next change that goes well leaves no warning.
     SetFaultHook({});
-    SharedState.MenuMode = 1;
-    SaveApplication();
+    SaveApplication(SaveMode::Append);
     QVERIFY(LastWarning().empty());
 }
 
@@ -858,12 +863,12 @@ void TestDataFile::killedAtEachStep()
                 ::_exit(42);
         });
         SharedState.RecordNumber = 1;
-        SharedState.MenuMode = operation == "append" ? 1 : 2;
         SharedState.CurrentApplication = changed;
         if (operation == "delete")
-            DeleteApplication();
+            DeleteApplication(SharedState.RecordNumber);
         else
-            SaveApplication();
+            SaveApplication(operation == "append" ? SaveMode::Append : SaveMode::Overwrite,
+                            SharedState.RecordNumber);
     });
     QCOMPARE(status, 42);
     QCOMPARE(ReadDataFile(), done ? after : before);
@@ -899,15 +904,15 @@ void TestDataFile::diskFull()
         },
         [&] {
             SharedState.RecordNumber = 5;
-            SharedState.MenuMode = operation == "append" ? 1 : 2;
             SharedState.CurrentApplication = MakeRecord("FULL", "");
             std::string message = "<none>";
             try {
                 if (operation == "delete") {
-                    if (!DeleteApplication())
+                    if (!DeleteApplication(SharedState.RecordNumber))
                         message = "not deleted: " + LastDeletionFailure();
                 } else {
-                    SaveApplication();
+                    SaveApplication(operation == "append" ? SaveMode::Append : SaveMode::Overwrite,
+                                    SharedState.RecordNumber);
                 }
             } catch (const StorageError& e) {
                 message = e.what();
@@ -945,18 +950,14 @@ void TestDataFile::readOnlyDirectory()
                     report += QByteArray(name) + ": " + e.what() + "\n";
                 }
             };
-            attempt("append", [] {
-                SharedState.MenuMode = 1;
-                SaveApplication();
-            });
+            attempt("append", [] { SaveApplication(SaveMode::Append); });
             attempt("overwrite", [] {
-                SharedState.MenuMode = 2;
                 SharedState.RecordNumber = 0;
-                SaveApplication();
+                SaveApplication(SaveMode::Overwrite, SharedState.RecordNumber);
             });
             attempt("delete", [] {
                 SharedState.RecordNumber = 0;
-                if (!DeleteApplication())
+                if (!DeleteApplication(SharedState.RecordNumber))
                     throw StorageError(LastDeletionFailure());
             });
             attempt("list", [&] {
@@ -1001,8 +1002,7 @@ void TestDataFile::changedByAnotherInstance()
     QCOMPARE(ListApplications(0), 3);
     PickListed(record + 1);
     if (operation == "overwrite") {
-        SharedState.MenuMode = 2;
-        ReadApplication();
+        ReadApplication(SharedState.RecordNumber);
     }
     // Another instance deletes record 0 meanwhile: record 1 is now REF-2,
     // and there is no record 2 any more.
@@ -1010,11 +1010,53 @@ void TestDataFile::changedByAnotherInstance()
     WriteDataFile(changed);
     try {
         if (operation == "delete")
-            DeleteApplication();
+            DeleteApplication(SharedState.RecordNumber);
         else if (operation == "overwrite")
-            SaveApplication();
+            SaveApplication(SaveMode::Overwrite, SharedState.RecordNumber);
         else
-            ReadApplication();
+            ReadApplication(SharedState.RecordNumber);
+        QFAIL("the change of the other instance went unnoticed");
+    } catch (const RecordError& e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains("another instance"), e.what());
+    }
+    QCOMPARE(ReadDataFile(), changed);
+}
+
+// The listing keeps no copy of the records: a change of any single byte of
+// the picked one, texts, padding or figures, must still be seen.
+void TestDataFile::oneByteChangedSinceListing_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("offset");
+    for (const char* op : {"read", "delete", "overwrite"}) {
+        QTest::addRow("%s, reference length", op) << op << 0;
+        QTest::addRow("%s, stale byte after the reference", op) << op << 29;
+        QTest::addRow("%s, customer", op) << op << 33;
+        QTest::addRow("%s, padding", op) << op << 66;
+        QTest::addRow("%s, lowest byte of a torque", op) << op << 68 + 56 * 1;
+        QTest::addRow("%s, last byte of a speed", op) << op << 347;
+        QTest::addRow("%s, last byte of the life", op) << op << 355;
+    }
+}
+
+void TestDataFile::oneByteChangedSinceListing()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, offset);
+    WriteDataFile(Numbered(3));
+    QCOMPARE(ListApplications(0), 3);
+    PickListed(2);
+    QCOMPARE(SharedState.RecordNumber, 1);
+    QByteArray changed = Numbered(3);
+    changed[356 + offset] = static_cast<char>(changed[356 + offset] ^ 0x01);
+    WriteDataFile(changed);
+    try {
+        if (operation == "delete")
+            DeleteApplication(1);
+        else if (operation == "overwrite")
+            SaveApplication(SaveMode::Overwrite, 1);
+        else
+            ReadApplication(1);
         QFAIL("the change of the other instance went unnoticed");
     } catch (const RecordError& e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains("another instance"), e.what());
@@ -1040,10 +1082,9 @@ void TestDataFile::busyWhileAnotherInstanceWorks()
     char c;
     QCOMPARE(::read(ready[0], &c, 1), ssize_t(1));
     SetLockTimeout(300);
-    SharedState.MenuMode = 1;
-    QVERIFY_THROWS_EXCEPTION(StorageError, SaveApplication());
+    QVERIFY_THROWS_EXCEPTION(StorageError, SaveApplication(SaveMode::Append));
     SharedState.RecordNumber = 0;
-    QVERIFY(!DeleteApplication());
+    QVERIFY(!DeleteApplication(SharedState.RecordNumber));
     QVERIFY(QString::fromStdString(LastDeletionFailure()).contains("busy"));
     try {
         ListApplications(0);
@@ -1081,13 +1122,12 @@ void TestDataFile::twoProcessesLoseNoUpdate()
         return pid;
     };
     const pid_t appender = run([](int i) {
-        SharedState.MenuMode = 1;
         SharedState.CurrentApplication = MakeRecord("NEW-" + std::to_string(i), "");
-        SaveApplication();
+        SaveApplication(SaveMode::Append);
     });
     const pid_t deleter = run([](int) {
         SharedState.RecordNumber = 0;
-        if (!DeleteApplication())
+        if (!DeleteApplication(SharedState.RecordNumber))
             throw StorageError(LastDeletionFailure());
     });
     int a = 0;

@@ -879,7 +879,7 @@ private slots:
         SharedState.CurrentLanguage = English;
         SharedState.MenuMode = 2;
         SharedState.RecordNumber = 0;
-        QVERIFY(!storage::ReadApplication());
+        QVERIFY(!storage::ReadApplication(SharedState.RecordNumber));
         ui::FillCycleFromRecord(*m_window);
         platform::recordedBoxes().clear();
         Open([&](TFichSAISIEVAR& w) {
@@ -920,7 +920,7 @@ private slots:
         });
         SharedState.MenuMode = 2;
         SharedState.RecordNumber = 0;
-        QVERIFY(!storage::ReadApplication());
+        QVERIFY(!storage::ReadApplication(SharedState.RecordNumber));
         ui::FillCycleFromRecord(*m_window);
         Open([](TFichSAISIEVAR& w) {
             QVERIFY(!w.Enregistre1->isEnabled());

@@ -1,6 +1,7 @@
 // The print preview and the PDF export beside every print command, driven
 // as a person does: the uniform-load window, the efficiency window it opens,
-// the load-cycle window and the cycle window it opens. The preview's pages
+// the load-cycle window and the cycle window it opens, and the comparison
+// window that both entry windows open. The preview's pages
 // are read from the preview itself and drawn again on a recording printer;
 // the exported files are read back with poppler's pdfinfo and pdftotext.
 #include "charts/CycleCode.h"
@@ -14,8 +15,10 @@
 #include "platform/PreviewAndExport.h"
 #include "platform/Printer.h"
 #include "storage/DataFile.h"
+#include "ui/ComparisonWindow.h"
 #include "ui/SAISIEUNICode.h"
 #include "ui/SAISIEVARCode.h"
+#include "ui/Windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,12 +95,6 @@ bool SamePage(const platform::RecordingCanvas& a, const platform::RecordingCanva
     return true;
 }
 
-QString SheetTitle(Language language)
-{
-    return language == French ? QStringLiteral("FEUILLE D'APPLICATION")
-                              : QStringLiteral("APPLICATION SIZING SHEET");
-}
-
 void ClickRadio(QWidget* group, int item)
 {
     auto* button = group->findChild<QRadioButton*>(QStringLiteral("RGREFArbreItem%1").arg(item));
@@ -152,10 +149,13 @@ class TestPrintCommands : public QObject {
     }
 
     // Everything a print command's two neighbours promise, on one window
-    // that is up with its print command enabled. `sheetWords` are texts of
-    // the window's sheets in each language (French first).
+    // that is up with its print command enabled. `french` and `english` are
+    // texts of the window's sheets in each language; the titles head every
+    // page.
     void checkPrintRun(QDialog& window, QMenu* menu, QAction* print, const QStringList& french,
-                       const QStringList& english)
+                       const QStringList& english,
+                       const QString& frenchTitle = QStringLiteral("FEUILLE D'APPLICATION"),
+                       const QString& englishTitle = QStringLiteral("APPLICATION SIZING SHEET"))
     {
         const Language program = static_cast<Language>(SharedState.CurrentLanguage);
         const Language other = program == French ? English : French;
@@ -246,8 +246,8 @@ class TestPrintCommands : public QObject {
         QVERIFY(QFileInfo(written).isFile());
         QCOMPARE(PdfPages(written), documents);
         const QString text = PdfText(written);
-        QCOMPARE(text.count(SheetTitle(other)), documents);
-        QVERIFY2(!text.contains(SheetTitle(program)), qPrintable(text));
+        QCOMPARE(text.count(other == French ? frenchTitle : englishTitle), documents);
+        QVERIFY2(!text.contains(program == French ? frenchTitle : englishTitle), qPrintable(text));
         for (const QString& word : other == French ? french : english)
             QVERIFY2(text.contains(word), qPrintable(word + QStringLiteral(" in ") + text));
         // Nothing else is left beside it.
@@ -269,6 +269,21 @@ class TestPrintCommands : public QObject {
         m_fileDialog = nullptr;
         QVERIFY(!QFileInfo::exists(written));
         m_checked << window.objectName();
+    }
+
+    // The comparison sheet of the application sized in `entry`.
+    void checkComparison(QDialog& entry)
+    {
+        m_scenarios[QStringLiteral("Comparaison")] = [&](QDialog& shown) {
+            auto& comparison = dynamic_cast<ui::TComparaison&>(shown);
+            checkPrintRun(
+                comparison, comparison.Fichier1, comparison.Imprimer,
+                {"Client :", "Application référence :"}, {"Customer :", "Application reference :"},
+                QStringLiteral("COMPARAISON DES TAILLES"), QStringLiteral("SIZE COMPARISON"));
+        };
+        QAction* compare = entry.findChild<QAction*>(QStringLiteral("MComparer"));
+        QVERIFY(compare && compare->isEnabled());
+        compare->trigger();
     }
 
 private slots:
@@ -308,6 +323,7 @@ private slots:
 
     void cleanup()
     {
+        ui::Windows::instance().destroyAll();
         platform::setModalHandler({});
         platform::setBoxScript({});
         platform::setFileDialogScript({});
@@ -324,9 +340,10 @@ private slots:
     }
 
     // The uniform-load window's two sheets, then the efficiency page of the
-    // efficiency window it opens.
-    void uniformAndEfficiency_data() { language_data(); }
-    void uniformAndEfficiency()
+    // efficiency window and the comparison sheet of the comparison window
+    // that it opens.
+    void uniformEfficiencyAndComparison_data() { language_data(); }
+    void uniformEfficiencyAndComparison()
     {
         QFETCH(int, language);
         ui::TFichSAISIEUNI window;
@@ -366,16 +383,17 @@ private slots:
                               {"Efficiency curves", "Exact ratio : ", " :1"});
             };
             w.Rendement1->trigger();
+            checkComparison(w);
         };
         SharedState.CurrentLanguage = static_cast<std::uint8_t>(language);
         ui::ShowUniformWindow(window);
-        QCOMPARE(m_checked, (QStringList{"FichSAISIEUNI", "RENDEM"}));
+        QCOMPARE(m_checked, (QStringList{"FichSAISIEUNI", "RENDEM", "Comparaison"}));
     }
 
     // The load-cycle window's three sheets, then the cycle page of the cycle
-    // window it opens.
-    void loadCycleAndCycle_data() { language_data(); }
-    void loadCycleAndCycle()
+    // window and the comparison sheet of the comparison window that it opens.
+    void loadCycleCycleAndComparison_data() { language_data(); }
+    void loadCycleCycleAndComparison()
     {
         QFETCH(int, language);
         ui::TFichSAISIEVAR window;
@@ -413,10 +431,11 @@ private slots:
                               {"Composition of load cycle", "Reference shaft"});
             };
             w.MCycle->trigger();
+            checkComparison(w);
         };
         SharedState.CurrentLanguage = static_cast<std::uint8_t>(language);
         ui::ShowCycleWindow(window);
-        QCOMPARE(m_checked, (QStringList{"FichSAISIEVAR", "Cycle"}));
+        QCOMPARE(m_checked, (QStringList{"FichSAISIEVAR", "Cycle", "Comparaison"}));
     }
 
     // An export that fails shows the reason and leaves nothing: a folder

@@ -57,9 +57,7 @@ void Save(const Saved& s)
         }
     }
     SharedState.CurrentApplication = r;
-    SharedState.MenuMode = 1;
-    storage::SaveApplication();
-    SharedState.MenuMode = 0;
+    storage::SaveApplication(storage::SaveMode::Append);
 }
 
 const Saved kFive[] = {
