@@ -1,6 +1,7 @@
 #include "charts/ComparisonSheet.h"
 
 #include "charts/ChartWindow.h"
+#include "charts/PrintRun.h"
 #include "charts/SheetHeader.h"
 #include "core/Catalogue.h"
 #include "core/Numbers.h"

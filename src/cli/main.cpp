@@ -32,7 +32,9 @@ constexpr const char* kUsage =
     "  kalvent-cli list | show | delete ...\n"
     "uniform and cycle also take --save --reference R --customer C [--data-dir DIR],\n"
     "and --sheets DIR [--reference R --customer C]: the printed sheets as\n"
-    "DIR/sheet-1.pdf, DIR/sheet-2.pdf, ... in print order.\n"
+    "DIR/sheet-1.pdf, DIR/sheet-2.pdf, ... in print order; --sheets-pdf FILE: all\n"
+    "of them as the pages of one PDF file; --sheet-lang fr|en: the sheets' language\n"
+    "(that of --lang unless given); compare takes --sheets-pdf and --sheet-lang too.\n"
     "I: size index 0..10, R: nominal-ratio index 0..8; life 25000 h, sector 360 and\n"
     "English unless given.\n";
 

@@ -1,6 +1,7 @@
 #include "ui/ComparisonWindow.h"
 
 #include "charts/ComparisonSheet.h"
+#include "charts/PrintCommands.h"
 #include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
 #include "platform/Modal.h"
@@ -69,6 +70,9 @@ TComparaison::TComparaison(QWidget* parent) : QDialog(parent)
     Imprimer->setObjectName(QStringLiteral("Imprimer"));
     connect(Fermer, &QAction::triggered, this, &TComparaison::FermerClick);
     connect(Imprimer, &QAction::triggered, this, &TComparaison::ImprimerClick);
+    charts::AddPreviewAndExport(Fichier1, Imprimer, this, [this](platform::Printer& printer) {
+        charts::PrintComparisonSheet(printer, m_application);
+    });
     platform::SetStandardShortcut(*Fermer, QKeySequence::Close);
     platform::SetStandardShortcut(*Imprimer, QKeySequence::Print);
 

@@ -1,5 +1,6 @@
 #include "ui/SAISIEUNICode.h"
 
+#include "charts/PrintCommands.h"
 #include "charts/RendementCode.h"
 #include "charts/UniformSheet.h"
 #include "core/Numbers.h"
@@ -125,6 +126,9 @@ void TFichSAISIEUNI::createComponents()
     Rendement1->setObjectName(QStringLiteral("Rendement1"));
     connect(Fermer2, &QAction::triggered, this, &TFichSAISIEUNI::Fermer2Click);
     connect(Imprimer1, &QAction::triggered, this, &TFichSAISIEUNI::Imprimer1Click);
+    charts::AddPreviewAndExport(Fermer1, Imprimer1, this, [](platform::Printer& printer) {
+        charts::PrintUniformSheets(printer);
+    });
     connect(Enregistre1, &QAction::triggered, this, &TFichSAISIEUNI::Enregistre1Click);
     connect(Rendement1, &QAction::triggered, this, &TFichSAISIEUNI::Rendement1Click);
     platform::SetStandardShortcut(*Fermer2, QKeySequence::Close);

@@ -2,6 +2,7 @@
 
 #include "charts/CycleCode.h"
 #include "charts/CycleSheet.h"
+#include "charts/PrintCommands.h"
 #include "charts/RendementCode.h"
 #include "core/Catalogue.h"
 #include "core/Numbers.h"
@@ -582,6 +583,11 @@ void TFichSAISIEVAR::Rendement1Click()
     platform::guarded([this] {
         charts::OpenEfficiencyWindow(*m_windows.rendem(), charts::EfficiencyOpener::LoadCycle);
     });
+}
+
+void TFichSAISIEVAR::printCycleSheets(platform::Printer& printer)
+{
+    charts::PrintCycleSheets(printer, gridTable(*this));
 }
 
 void TFichSAISIEVAR::showHelp()

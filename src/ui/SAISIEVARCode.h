@@ -29,6 +29,9 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 
+namespace kalvent::platform {
+class Printer;
+}
 namespace kalvent::charts {
 class TCycle;
 class TRENDEM;
@@ -210,6 +213,8 @@ private:
     void rewriteLabel13();
     void setCellText(int row, int col, const QString& text);
     void showHelp();
+    // The cycle's sheets of the grid's table on `printer` (preview, export).
+    void printCycleSheets(platform::Printer& printer);
     // Cycle tables (CycleTableCommands.cpp).
     void createTableCommands();
     void setTableCommandTexts();

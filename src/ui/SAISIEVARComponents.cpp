@@ -5,6 +5,7 @@
 
 #include "ui/SAISIEVARCode.h"
 
+#include "charts/PrintCommands.h"
 #include "core/Catalogue.h"
 #include "platform/Fonts.h"
 #include "platform/RadioGroup.h"
@@ -343,6 +344,8 @@ void TFichSAISIEVAR::createComponents()
     connect(BOK, &QPushButton::clicked, this, &TFichSAISIEVAR::BOKClick);
     connect(Fermer1, &QAction::triggered, this, &TFichSAISIEVAR::Fermer1Click);
     connect(Imprimer1, &QAction::triggered, this, &TFichSAISIEVAR::Imprimer1Click);
+    charts::AddPreviewAndExport(Fichier1, Imprimer1, this,
+                                [this](platform::Printer& printer) { printCycleSheets(printer); });
     connect(Enregistre1, &QAction::triggered, this, &TFichSAISIEVAR::Enregistre1Click);
     connect(Aide1, &QAction::triggered, this, &TFichSAISIEVAR::Aide1Click);
     connect(Rendement1, &QAction::triggered, this, &TFichSAISIEVAR::Rendement1Click);

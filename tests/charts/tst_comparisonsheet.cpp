@@ -3,6 +3,7 @@
 // folder. Pages of a 600 pixels-per-inch printer.
 
 #include "charts/ComparisonSheet.h"
+#include "charts/PrintRun.h"
 #include "charts/SheetHeader.h"
 #include "core/Selection.h"
 #include "core/SharedState.h"

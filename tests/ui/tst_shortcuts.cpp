@@ -6,8 +6,10 @@
 #include "charts/RendementCode.h"
 #include "core/SharedState.h"
 #include "core/Types.h"
+#include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Modal.h"
+#include "platform/PreviewAndExport.h"
 #include "platform/Printer.h"
 #include "platform/Settings.h"
 #include "platform/Shortcuts.h"
@@ -68,11 +70,15 @@ void Press(QWidget& window, QKeySequence::StandardKey key)
     Press(window, QKeySequence(key));
 }
 
+// The window the keys go to, as the window system makes the window a person
+// clicks into. The headless platform may not confirm it (after a print
+// preview it stops doing so); the keys follow the application's active
+// window, which this sets at once.
 void MakeActive(QWidget& window)
 {
+    window.activateWindow();
     QApplication::setActiveWindow(&window);
-    if (!QTest::qWaitForWindowActive(&window))
-        qWarning("window not active");
+    QCoreApplication::processEvents();
 }
 
 void TypeInto(QLineEdit* field, const QString& text)
@@ -214,6 +220,20 @@ class TestShortcuts : public QObject {
     // Run while the window of that object name is up; other windows close
     // at once (they are recorded in platform::shownWindows()).
     QMap<QString, std::function<void(QDialog&)>> m_whileUp;
+    int m_previews = 0; // print previews shown
+
+    // Ctrl+Shift+P shows the preview, Ctrl+E asks for the PDF's name (the
+    // export is cancelled there).
+    void pressPreviewAndExport(QWidget& window)
+    {
+        const int previews = m_previews;
+        const std::size_t dialogs = platform::recordedFileDialogs().size();
+        Press(window, QKeySequence(QStringLiteral("Ctrl+Shift+P")));
+        QCOMPARE(m_previews, previews + 1);
+        Press(window, QKeySequence(QStringLiteral("Ctrl+E")));
+        QCOMPARE(platform::recordedFileDialogs().size(), dialogs + 1);
+        QVERIFY(platform::recordedFileDialogs().back().save);
+    }
 
     void whileUp(const char* name, std::function<void(QDialog&)> scenario)
     {
@@ -247,7 +267,12 @@ private slots:
         platform::setBoxScript([](const platform::BoxCall& call) {
             return (call.buttons & mbYes) ? g_yesNoAnswer : mrOk;
         });
+        m_previews = 0;
+        platform::recordedFileDialogs().clear();
+        platform::setFileDialogScript([](platform::FileDialogCall&) { return QString(); });
         platform::setModalHandler([this](QDialog& window) {
+            if (qobject_cast<platform::PrintPreviewWindow*>(&window))
+                ++m_previews;
             const auto scenario = m_whileUp.take(window.objectName());
             if (scenario) {
                 MakeActive(window);
@@ -264,6 +289,7 @@ private slots:
         platform::setModalHandler({});
         platform::setBoxScript({});
         platform::setPrintDialogScript({});
+        platform::setFileDialogScript({});
         m_dir.reset();
         // Posted events first, in their order, as the program's event loop
         // runs them: waiting for the window below deletes what was deleted
@@ -273,8 +299,8 @@ private slots:
             MakeActive(*form);
     }
 
-    // Ctrl+P prints through the dialog once printing is on, and not before;
-    // Ctrl+S saves.
+    // Ctrl+P prints through the dialog once printing is on, and not before,
+    // Ctrl+Shift+P previews, Ctrl+E exports; Ctrl+S saves.
     void uniformPrintAndSave()
     {
         bool ran = false;
@@ -288,6 +314,7 @@ private slots:
             QVERIFY(w.Imprimer1->isEnabled());
             Press(w, QKeySequence::Print);
             QCOMPARE(platform::printDialogRuns(), 1);
+            pressPreviewAndExport(w);
             QCOMPARE(RecordCount(), 0);
             Press(w, QKeySequence::Save);
             QCOMPARE(RecordCount(), 1);
@@ -348,7 +375,8 @@ private slots:
         QVERIFY(ran);
     }
 
-    // F1 opens the help; Ctrl+P and Ctrl+S once OK has sized.
+    // F1 opens the help; Ctrl+P, Ctrl+Shift+P, Ctrl+E and Ctrl+S once OK has
+    // sized.
     void cycleHelpPrintAndSave()
     {
         bool ran = false;
@@ -364,6 +392,7 @@ private slots:
             QVERIFY(w.Imprimer1->isEnabled());
             Press(w, QKeySequence::Print);
             QCOMPARE(platform::printDialogRuns(), 1);
+            pressPreviewAndExport(w);
             QCOMPARE(RecordCount(), 0);
             Press(w, QKeySequence::Save);
             QCOMPARE(RecordCount(), 1);
@@ -444,8 +473,8 @@ private slots:
         QVERIFY(ran);
     }
 
-    // The chart windows and the comparison print with Ctrl+P and close with
-    // the close key.
+    // The chart windows and the comparison print with Ctrl+P, preview with
+    // Ctrl+Shift+P, export with Ctrl+E and close with the close key.
     void chartWindowsPrintAndClose()
     {
         SharedState.Main.found = true;
@@ -457,6 +486,7 @@ private slots:
         whileUp("RENDEM", [&](QDialog& w) {
             Press(w, QKeySequence::Print);
             QCOMPARE(platform::printDialogRuns(), 1);
+            pressPreviewAndExport(w);
             Press(w, QKeySequence::Close);
             QVERIFY(!w.isVisible());
             ran = true;
@@ -470,6 +500,7 @@ private slots:
         whileUp("Cycle", [&](QDialog& w) {
             Press(w, QKeySequence::Print);
             QCOMPARE(platform::printDialogRuns(), 2);
+            pressPreviewAndExport(w);
             Press(w, QKeySequence::Close);
             QVERIFY(!w.isVisible());
             ran = true;
@@ -481,6 +512,7 @@ private slots:
         whileUp("Comparaison", [&](QDialog& w) {
             Press(w, QKeySequence::Print);
             QCOMPARE(platform::printDialogRuns(), 3);
+            pressPreviewAndExport(w);
             Press(w, QKeySequence::Close);
             QVERIFY(!w.isVisible());
             ran = true;
@@ -490,17 +522,6 @@ private slots:
         ui::OpenComparisonWindow(*windows().comparaison(),
                                  charts::CompareUniformApplication(108, 100, OutputShaft, 3));
         QVERIFY(ran);
-    }
-
-    // The shared keys of the commands beside the print commands.
-    void previewAndExportKeys()
-    {
-        QAction preview;
-        QAction exportPdf;
-        platform::SetPreviewShortcut(preview);
-        platform::SetExportPdfShortcut(exportPdf);
-        QCOMPARE(preview.shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+P")));
-        QCOMPARE(exportPdf.shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
     }
 
     void noKeyTakesAnAccessLetter_data()
