@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cmath>
+#include <future>
 #include <numbers>
 
 namespace kalvent::platform {
@@ -215,19 +216,45 @@ QImage g_sheetPicture;
 
 } // namespace
 
+namespace {
+
+struct ProductPictures {
+    QImage front;
+    QImage side;
+    QImage quarter;
+};
+
+ProductPictures DrawProductPictures()
+{
+    return {FrontView(), SideView(), ThreeQuarterView()};
+}
+
+// The pictures, drawn once on a thread of their own: a QPainter on a QImage
+// draws the same pixels on any thread.
+const std::shared_future<ProductPictures>& DrawnPictures()
+{
+    static const std::shared_future<ProductPictures> drawn =
+        std::async(std::launch::async, DrawProductPictures).share();
+    return drawn;
+}
+
+} // namespace
+
+void PrepareProductPictures()
+{
+    DrawnPictures();
+}
+
 const QImage& ProductPicture(int which)
 {
-    static const QImage front = FrontView();
-    static const QImage side = SideView();
-    static const QImage quarter = ThreeQuarterView();
     static const QImage none;
     switch (which) {
     case 1:
-        return front;
+        return DrawnPictures().get().front;
     case 2:
-        return side;
+        return DrawnPictures().get().side;
     case 3:
-        return quarter;
+        return DrawnPictures().get().quarter;
     default:
         return none;
     }
