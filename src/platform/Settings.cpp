@@ -2,6 +2,8 @@
 
 #include "platform/Fonts.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -238,11 +240,23 @@ const std::shared_future<ProductPictures>& DrawnPictures()
     return drawn;
 }
 
+// The image readers load their plugins on the first image read from a file
+// or device; the window style reads its frame images that way when it first
+// paints a group box. Done here, on another thread, the first paint finds
+// them loaded. The readers are safe on any thread.
+void LoadImageReaders()
+{
+    QBuffer nothing;
+    QImageReader(&nothing, "png").canRead();
+}
+
 } // namespace
 
 void PrepareProductPictures()
 {
     DrawnPictures();
+    // Waited for at exit, if ever still at work.
+    static const std::future<void> readers = std::async(std::launch::async, LoadImageReaders);
 }
 
 const QImage& ProductPicture(int which)
