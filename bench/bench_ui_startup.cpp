@@ -5,12 +5,16 @@
 // platform plugin. The ratio printed
 // at the end is start-up over the bare window; the aim is 1.3 at most.
 #include "RatioReporter.h"
+#include "charts/SheetHeader.h"
 #include "platform/ErrorReport.h"
+#include "platform/Pictures.h"
+#include "storage/DataFile.h"
 #include "ui/VRQLBRCODE.h"
 #include "ui/Windows.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -29,7 +33,13 @@ int runChild(const char* mode)
     char name[] = "kalvent-startup";
     char* argv[] = {name, nullptr};
     if (std::strcmp(mode, "start") == 0) {
+        // As src/app/main.cpp starts the program.
         kalvent::platform::Application app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("KALVENT2"));
+        QGuiApplication::setDesktopFileName(kalvent::platform::DesktopFileId());
+        QApplication::setWindowIcon(kalvent::platform::ProgramIcon());
+        kalvent::charts::SetPrintFolder(
+            QDir(kalvent::storage::DataDirectory()).filePath(QStringLiteral("Prints")));
         kalvent::ui::Windows& windows = kalvent::ui::Windows::instance();
         windows.createAll();
         windows.startForm()->show();
