@@ -1,4 +1,4 @@
-#include "charts/SheetHeader.h"
+#include "charts/PrintRun.h"
 #include "platform/ErrorReport.h"
 #include "platform/Pictures.h"
 #include "storage/DataFile.h"

@@ -1,5 +1,6 @@
 #include "charts/CycleCode.h"
 
+#include "charts/PrintCommands.h"
 #include "charts/Printouts.h"
 #include "core/Numbers.h"
 #include "core/SharedState.h"
@@ -262,6 +263,8 @@ TCycle::TCycle(QWidget* parent)
     connect(MFermer, &QAction::triggered, this, &TCycle::MFermerClick);
     connect(MImprim, &QAction::triggered, this, &TCycle::MImprimClick);
     connect(TBImprim, &QToolButton::clicked, this, &TCycle::TBImprimClick);
+    AddPreviewAndExport(MFichier, MImprim, this,
+                        [](platform::Printer& printer) { PrintCyclePage(printer); });
 
     setWindowTitle(CycleWindowCaption());
     CycleActivate();

@@ -1,6 +1,7 @@
 #include "charts/CycleSheet.h"
 
 #include "charts/CycleCode.h"
+#include "charts/PrintRun.h"
 #include "charts/SheetHeader.h"
 #include "core/Numbers.h"
 #include "core/SharedState.h"

@@ -2,6 +2,7 @@
 
 #include "charts/CycleCode.h"
 #include "charts/CycleSheet.h"
+#include "charts/PrintRun.h"
 #include "charts/RendementCode.h"
 #include "charts/SheetHeader.h"
 #include "core/Numbers.h"
@@ -91,7 +92,12 @@ void DrawEfficiencyPage(Canvas& canvas, int pageWidth, const QString& typeText,
 void PrintEfficiencyPage(const QString& typeText, const QString& exactRatioText, float leadAngle,
                          float slidingFactor)
 {
-    platform::Printer& printer = SheetPrinter();
+    PrintEfficiencyPage(SheetPrinter(), typeText, exactRatioText, leadAngle, slidingFactor);
+}
+
+void PrintEfficiencyPage(platform::Printer& printer, const QString& typeText,
+                         const QString& exactRatioText, float leadAngle, float slidingFactor)
+{
     PrintDocument(printer, [&](Canvas& canvas, int pageWidth) {
         const PageScales scales = ScalesOfPage(printer);
         DrawEfficiencyPage(canvas, pageWidth, typeText, exactRatioText, leadAngle, slidingFactor,
@@ -101,7 +107,11 @@ void PrintEfficiencyPage(const QString& typeText, const QString& exactRatioText,
 
 void PrintCyclePage()
 {
-    platform::Printer& printer = SheetPrinter();
+    PrintCyclePage(SheetPrinter());
+}
+
+void PrintCyclePage(platform::Printer& printer)
+{
     const CycleTable table = CurrentCycleTable();
     UseTablePeriodCount(table);
     PrintDocument(printer, [&](Canvas& canvas, int pageWidth) {

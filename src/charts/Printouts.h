@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace kalvent::platform {
+class Printer;
+}
+
 namespace kalvent::charts {
 
 // The efficiency page of a proposal: the sheet header, the proposal's type
@@ -9,9 +13,14 @@ namespace kalvent::charts {
 // document on platform::currentPrinter().
 void PrintEfficiencyPage(const QString& typeText, const QString& exactRatioText, float leadAngle,
                          float slidingFactor);
+// The same on `printer`.
+void PrintEfficiencyPage(platform::Printer& printer, const QString& typeText,
+                         const QString& exactRatioText, float leadAngle, float slidingFactor);
 
 // The cycle page: the sheet header, the table of the load cycle and its
 // diagram. Prints one document on platform::currentPrinter().
 void PrintCyclePage();
+// The same on `printer`.
+void PrintCyclePage(platform::Printer& printer);
 
 } // namespace kalvent::charts

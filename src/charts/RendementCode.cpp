@@ -1,5 +1,6 @@
 #include "charts/RendementCode.h"
 
+#include "charts/PrintCommands.h"
 #include "charts/Printouts.h"
 #include "core/Catalogue.h"
 #include "core/Numbers.h"
@@ -431,6 +432,10 @@ TRENDEM::TRENDEM(QWidget* parent)
     connect(Fermer, &QAction::triggered, this, &TRENDEM::FermerClick);
     connect(Imprimer, &QAction::triggered, this, &TRENDEM::ImprimerClick);
     connect(TBImprim, &QToolButton::clicked, this, &TRENDEM::TBImprimClick);
+    AddPreviewAndExport(Fichier1, Imprimer, this, [](platform::Printer& printer) {
+        PrintEfficiencyPage(printer, ShownTypeText, SheetRatioText(ShownExactRatioText),
+                            ShownLeadAngle, SharedState.ShownSlidingFactor);
+    });
 
     SetTexts(EfficiencyOpener::UniformLoad);
     setImage(1);

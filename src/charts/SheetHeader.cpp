@@ -2,14 +2,9 @@
 
 #include "core/Numbers.h"
 #include "core/SharedState.h"
-#include "platform/ErrorReport.h"
 #include "platform/Fonts.h"
-#include "platform/MessageBoxes.h"
 #include "platform/Settings.h"
 
-#include <QDir>
-#include <QFile>
-#include <QPrinter>
 #include <cstdlib>
 
 namespace kalvent::charts {
@@ -44,8 +39,13 @@ bool IsLargeSize(const QString& sizeText)
     return sizeText.trimmed().toInt() >= 125;
 }
 
-void PrintSheetHeader(Canvas& canvas, int pageWidth, const QString& titleSuffix, bool largePicture,
-                      float scaleX, float scaleY)
+namespace {
+
+// The header with its title drawn by `drawTitle(canvas, F(14))`, in "Arial
+// Black" 14 points, black, at Y(41).
+void DrawSheetHeader(Canvas& canvas, int pageWidth,
+                     const std::function<void(Canvas&, int titleTop)>& drawTitle, bool largePicture,
+                     float scaleX, float scaleY)
 {
     const bool french = SharedState.CurrentLanguage == French;
     const int ppi = canvas.pixelsPerInch();
@@ -79,10 +79,7 @@ void PrintSheetHeader(Canvas& canvas, int pageWidth, const QString& titleSuffix,
                           : QStringLiteral("precision servo gearheads"));
 
     canvas.setFontSize(14);
-    canvas.textOut(X(french ? 83 : 76), Y(41) + F(14),
-                   (french ? QStringLiteral("FEUILLE D'APPLICATION ")
-                           : QStringLiteral("APPLICATION SIZING SHEET ")) +
-                       titleSuffix);
+    drawTitle(canvas, Y(41) + F(14));
 
     const auto labelAndValue = [&](double mark, const QString& label, double valueX,
                                    const std::string& value) {
@@ -115,171 +112,36 @@ void PrintSheetHeader(Canvas& canvas, int pageWidth, const QString& titleSuffix,
     canvas.stretchDraw(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), picture);
 }
 
+} // namespace
+
+void PrintSheetHeader(Canvas& canvas, int pageWidth, const QString& titleSuffix, bool largePicture,
+                      float scaleX, float scaleY)
+{
+    const bool french = SharedState.CurrentLanguage == French;
+    const auto title = [&](Canvas& c, int top) {
+        c.textOut(MmToPixels(french ? 83 : 76, scaleX), top,
+                  (french ? QStringLiteral("FEUILLE D'APPLICATION ")
+                          : QStringLiteral("APPLICATION SIZING SHEET ")) +
+                      titleSuffix);
+    };
+    DrawSheetHeader(canvas, pageWidth, title, largePicture, scaleX, scaleY);
+}
+
+void PrintTitledSheetHeader(Canvas& canvas, int pageWidth, const QString& title, double titleCentre,
+                            bool largePicture, float scaleX, float scaleY)
+{
+    const auto centred = [&](Canvas& c, int top) {
+        const double left = MmToPixels(titleCentre, scaleX) - c.textWidth(title) / 2.0;
+        c.textOut(RoundToInt(left), top, title);
+    };
+    DrawSheetHeader(canvas, pageWidth, centred, largePicture, scaleX, scaleY);
+}
+
 void PrintSheetHeader(const QString& titleSuffix, bool largePicture, float scaleX, float scaleY)
 {
     platform::Printer& printer = platform::currentPrinter();
     PrintSheetHeader(printer.canvas(), printer.pageWidth(), titleSuffix, largePicture, scaleX,
                      scaleY);
-}
-
-// ---------------------------------------------------------------------------
-
-PdfFilesPrinter::PdfFilesPrinter(std::function<QString(int)> nameOfDocument)
-    : m_nameOfDocument(std::move(nameOfDocument)),
-      m_metrics(std::make_unique<platform::QtPrinter>(QString()))
-{
-}
-
-PdfFilesPrinter::~PdfFilesPrinter() = default;
-
-void PdfFilesPrinter::beginDoc()
-{
-    if (printing())
-        throw platform::PrinterError("Printing is already in progress");
-    const QString name = m_nameOfDocument(static_cast<int>(m_files.size()) + 1);
-    m_document = std::make_unique<platform::QtPrinter>(name);
-    m_files.append(name);
-    m_document->beginDoc();
-}
-
-void PdfFilesPrinter::newPage()
-{
-    if (m_document)
-        m_document->newPage();
-}
-
-void PdfFilesPrinter::endDoc()
-{
-    if (m_document)
-        m_document->endDoc();
-}
-
-bool PdfFilesPrinter::printing() const
-{
-    return m_document && m_document->printing();
-}
-
-int PdfFilesPrinter::pageWidth() const
-{
-    return (m_document ? *m_document : *m_metrics).pageWidth();
-}
-
-int PdfFilesPrinter::pageHeight() const
-{
-    return (m_document ? *m_document : *m_metrics).pageHeight();
-}
-
-int PdfFilesPrinter::pixelsPerInch() const
-{
-    return (m_document ? *m_document : *m_metrics).pixelsPerInch();
-}
-
-Canvas& PdfFilesPrinter::canvas()
-{
-    return (m_document ? *m_document : *m_metrics).canvas();
-}
-
-QPrinter* PdfFilesPrinter::qprinter()
-{
-    return (m_document ? *m_document : *m_metrics).qprinter();
-}
-
-// ---------------------------------------------------------------------------
-
-namespace {
-
-// A PDF that was cut short (a full disk) lacks its end-of-file marker.
-bool PdfIsComplete(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
-        return false;
-    const qint64 tail = std::min<qint64>(file.size(), 64);
-    file.seek(file.size() - tail);
-    return file.read(tail).contains("%%EOF");
-}
-
-void AnnounceFile(const QString& fileName)
-{
-    const QString text =
-        SharedState.CurrentLanguage == French
-            ? QStringLiteral("Aucune imprimante n'est installée : le document est enregistré "
-                             "dans le fichier\n%1")
-                  .arg(QDir::toNativeSeparators(fileName))
-            : QStringLiteral("No printer is installed: the document was saved to the file\n%1")
-                  .arg(QDir::toNativeSeparators(fileName));
-    if (platform::hasBoxScript())
-        platform::scriptedAnswer({platform::Box::Plain, text, -1, mbOK});
-    else
-        platform::systemPlainBox(text);
-    platform::boxClosed();
-}
-
-} // namespace
-
-void SetPrintFolder(const QString& folder)
-{
-    platform::setPrintFolder(folder);
-}
-
-QString PrintFolder()
-{
-    return platform::printFolder();
-}
-
-platform::Printer& SheetPrinter()
-{
-    return platform::currentPrinter();
-}
-
-bool PrintDocument(platform::Printer& printer,
-                   const std::function<void(Canvas&, int pageWidth)>& drawPage)
-{
-    try {
-        printer.beginDoc();
-    } catch (...) {
-        platform::reportError(platform::currentFailureText());
-        return false;
-    }
-    try {
-        drawPage(printer.canvas(), printer.pageWidth());
-    } catch (...) {
-        const QString failure = platform::currentFailureText();
-        try {
-            printer.endDoc();
-        } catch (...) {
-        }
-        platform::reportError(failure);
-        return false;
-    }
-    // A document that cannot be put in place (a full disk) fails here.
-    try {
-        printer.endDoc();
-    } catch (...) {
-        platform::reportError(platform::currentFailureText());
-        return false;
-    }
-
-    QPrinter* qprinter = printer.qprinter();
-    if (qprinter == nullptr)
-        return true;
-    if (qprinter->printerState() == QPrinter::Error) {
-        platform::reportError(QStringLiteral("The printer failed; the document was not printed."));
-        return false;
-    }
-    if (qprinter->outputFormat() == QPrinter::PdfFormat) {
-        const QString file = qprinter->outputFileName();
-        if (!PdfIsComplete(file)) {
-            platform::reportError(
-                QStringLiteral("The document could not be written completely to %1.")
-                    .arg(QDir::toNativeSeparators(file)));
-            return false;
-        }
-    }
-    const QString standIn = printer.standInFile();
-    if (!standIn.isEmpty())
-        AnnounceFile(standIn);
-    return true;
 }
 
 } // namespace kalvent::charts

@@ -1,5 +1,6 @@
 #include "charts/UniformSheet.h"
 
+#include "charts/PrintRun.h"
 #include "charts/RendementCode.h"
 #include "charts/SheetHeader.h"
 #include "core/Numbers.h"

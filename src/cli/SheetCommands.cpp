@@ -1,9 +1,13 @@
 #include "cli/SheetCommands.h"
 
-#include "charts/SheetHeader.h"
+#include "charts/ComparisonSheet.h"
+#include "charts/PrintCommands.h"
+#include "charts/PrintRun.h"
 #include "charts/UniformSheet.h"
 #include "core/SharedState.h"
+#include "platform/ErrorReport.h"
 #include "platform/MessageBoxes.h"
+#include "platform/PreviewAndExport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,24 +57,16 @@ void Complain(const QString& text)
     std::fprintf(stderr, "kalvent-cli: %s\n", text.toUtf8().constData());
 }
 
-// Runs one print run on a printer that writes DIR/sheet-N.pdf; the generic
-// error report of a failing document goes to stderr.
-template <typename Run> int WriteRun(const QString& dir, QStringList* files, Run run)
+// Runs `body` with every box recorded rather than shown; the generic error
+// reports go to stderr (and make the result 3), the notes as warnings.
+template <typename Body> int BoxesToStderr(Body body)
 {
-    if (!QDir().mkpath(dir)) {
-        Complain(QStringLiteral("cannot create the folder %1").arg(dir));
-        return 3;
-    }
-    const QDir folder(QFileInfo(dir).absoluteFilePath());
-    charts::PdfFilesPrinter printer(
-        [&](int n) { return folder.filePath(QStringLiteral("sheet-%1.pdf").arg(n)); });
-
     // No box may wait for a click here: every box is recorded instead.
     const bool hadScript = platform::hasBoxScript();
     const std::size_t boxesBefore = platform::recordedBoxes().size();
     if (!hadScript)
         platform::setBoxScript([](const platform::BoxCall&) { return int(mrOk); });
-    run(printer);
+    body();
     if (!hadScript)
         platform::setBoxScript({});
 
@@ -85,6 +81,21 @@ template <typename Run> int WriteRun(const QString& dir, QStringList* files, Run
             Complain(QStringLiteral("warning: ") + boxes[i].text);
         }
     }
+    return code;
+}
+
+// Runs one print run on a printer that writes DIR/sheet-N.pdf; the generic
+// error report of a failing document goes to stderr.
+int WriteRun(const QString& dir, QStringList* files, const platform::PrintRun& run)
+{
+    if (!QDir().mkpath(dir)) {
+        Complain(QStringLiteral("cannot create the folder %1").arg(dir));
+        return 3;
+    }
+    const QDir folder(QFileInfo(dir).absoluteFilePath());
+    charts::PdfFilesPrinter printer(
+        [&](int n) { return folder.filePath(QStringLiteral("sheet-%1.pdf").arg(n)); });
+    const int code = BoxesToStderr([&] { run(printer); });
     if (files) {
         for (const QString& file : printer.files()) {
             if (QFileInfo::exists(file))
@@ -92,6 +103,51 @@ template <typename Run> int WriteRun(const QString& dir, QStringList* files, Run
         }
     }
     return code;
+}
+
+// Runs one print run as the pages of the one PDF file FILE.
+int WritePdf(const QString& file, const platform::PrintRun& run, int* pages)
+{
+    return BoxesToStderr([&] {
+        try {
+            platform::printRunToPdf(QFileInfo(file).absoluteFilePath(), run, pages);
+        } catch (...) {
+            platform::reportError(platform::currentFailureText());
+        }
+    });
+}
+
+// The print runs of the two entry windows, drawn in `language`.
+platform::PrintRun UniformRun(Language language)
+{
+    return [language](platform::Printer& printer) {
+        const charts::SheetLanguage sheets(language);
+        charts::PrintUniformSheets(printer);
+    };
+}
+
+platform::PrintRun CycleRun(const charts::CycleTable& table, Language language)
+{
+    return [table, language](platform::Printer& printer) {
+        // The load-cycle window prints only once a proposal exists.
+        if (!SharedState.Main.found && !SharedState.Alternative.found)
+            return;
+        const charts::SheetLanguage sheets(language);
+        charts::PrintCycleSheets(printer, table);
+    };
+}
+
+platform::PrintRun ComparisonRun(const charts::ComparedApplication& application, Language language)
+{
+    return [application, language](platform::Printer& printer) {
+        const charts::SheetLanguage sheets(language);
+        charts::PrintComparisonSheet(printer, application);
+    };
+}
+
+Language ProgramLanguage()
+{
+    return static_cast<Language>(SharedState.CurrentLanguage);
 }
 
 } // namespace
@@ -124,24 +180,46 @@ SheetRequest TakeSheetArguments(QStringList& arguments)
     }
 
     std::vector<bool> drop(static_cast<std::size_t>(arguments.size()), false);
+    bool folderGiven = false;
+    bool fileGiven = false;
     for (const Option& o : options) {
-        if (o.token.name != QLatin1String("sheets"))
+        const QString& name = o.token.name;
+        const bool folder = name == QLatin1String("sheets");
+        if (!folder && name != QLatin1String("sheets-pdf") && name != QLatin1String("sheet-lang"))
             continue;
-        if (request.requested)
-            throw RequestError(QStringLiteral("sheets"), QStringLiteral("given more than once"));
+        bool& given = folder                                ? folderGiven
+                      : name == QLatin1String("sheets-pdf") ? fileGiven
+                                                            : request.languageGiven;
+        if (given)
+            throw RequestError(name, QStringLiteral("given more than once"));
         if (!o.token.inlineValue || o.token.value.isEmpty())
-            throw RequestError(QStringLiteral("sheets"), QStringLiteral("not specified"));
-        request.requested = true;
-        request.directory = o.token.value;
+            throw RequestError(name, QStringLiteral("not specified"));
+        given = true;
+        if (folder) {
+            request.directory = o.token.value;
+        } else if (name == QLatin1String("sheets-pdf")) {
+            request.pdfFile = o.token.value;
+        } else if (o.token.value == QLatin1String("fr") || o.token.value == QLatin1String("en")) {
+            request.language = o.token.value == QLatin1String("fr") ? French : English;
+        } else {
+            throw RequestError(name, QStringLiteral("must be fr or en"));
+        }
         for (qsizetype k = o.first; k <= o.last; ++k)
             drop[static_cast<std::size_t>(k)] = true;
     }
-    if (!request.requested)
+    request.requested = folderGiven || fileGiven;
+    if (!request.requested) {
+        if (request.languageGiven)
+            throw RequestError(QStringLiteral("sheet-lang"),
+                               QStringLiteral("only with --sheets or --sheets-pdf"));
         return request;
+    }
 
     const QString command = arguments.front();
-    if (command != QLatin1String("uniform") && command != QLatin1String("cycle"))
-        throw RequestError(QStringLiteral("sheets"), QStringLiteral("only for uniform and cycle"));
+    if (command != QLatin1String("uniform") && command != QLatin1String("cycle") &&
+        command != QLatin1String("compare"))
+        throw RequestError(folderGiven ? QStringLiteral("sheets") : QStringLiteral("sheets-pdf"),
+                           QStringLiteral("only for uniform, cycle and compare"));
 
     for (const Option& o : options) {
         const QString& name = o.token.name;
@@ -177,7 +255,8 @@ bool WantsSheets(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const Token t = Parse(QString::fromLocal8Bit(argv[i]));
-        if (t.option && t.name == QLatin1String("sheets"))
+        if (t.option &&
+            (t.name == QLatin1String("sheets") || t.name == QLatin1String("sheets-pdf")))
             return true;
     }
     return false;
@@ -194,37 +273,100 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv)
 
 int writeUniformSheets(const QString& dir, QStringList* files)
 {
-    return WriteRun(dir, files,
-                    [](platform::Printer& printer) { charts::PrintUniformSheets(printer); });
+    return WriteRun(dir, files, UniformRun(ProgramLanguage()));
 }
 
 int writeCycleSheets(const QString& dir, const charts::CycleTable& table, QStringList* files)
 {
-    return WriteRun(dir, files, [&](platform::Printer& printer) {
-        // The load-cycle window prints only once a proposal exists.
-        if (SharedState.Main.found || SharedState.Alternative.found)
-            charts::PrintCycleSheets(printer, table);
-    });
+    return WriteRun(dir, files, CycleRun(table, ProgramLanguage()));
+}
+
+int writeUniformSheetsPdf(const QString& file, Language language, int* pages)
+{
+    return WritePdf(file, UniformRun(language), pages);
+}
+
+int writeCycleSheetsPdf(const QString& file, const charts::CycleTable& table, Language language,
+                        int* pages)
+{
+    return WritePdf(file, CycleRun(table, language), pages);
+}
+
+int writeComparisonSheet(const QString& dir, const charts::ComparedApplication& application,
+                         QStringList* files)
+{
+    return WriteRun(dir, files, ComparisonRun(application, ProgramLanguage()));
+}
+
+namespace {
+
+// The folder of sheets, the one file, or both, that `request` asks for,
+// of the print run `run`.
+int WriteRequestedFiles(const SheetRequest& request, const platform::PrintRun& run,
+                        QJsonObject& result)
+{
+    int code = 0;
+    if (!request.directory.isEmpty()) {
+        QStringList files;
+        code = WriteRun(request.directory, &files, run);
+        result["sheets"] = QJsonArray::fromStringList(files);
+    }
+    if (code == 0 && !request.pdfFile.isEmpty()) {
+        int pages = 0;
+        code = WritePdf(request.pdfFile, run, &pages);
+        result["sheetsPdf"] =
+            pages > 0 ? QJsonValue(QFileInfo(request.pdfFile).absoluteFilePath()) : QJsonValue();
+        result["sheetsPdfPages"] = pages;
+    }
+    return code;
+}
+
+// Before any sheet: a graphical application object, and the identification
+// that the header prints. False after a message on stderr.
+bool readyForSheets(const SheetRequest& request)
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        Complain(QStringLiteral("the sheets need a graphical application object"));
+        return false;
+    }
+    SharedState.Reference = CutTo30(request.reference.toStdString());
+    SharedState.Customer = CutTo30(request.customer.toStdString());
+    return true;
+}
+
+} // namespace
+
+int WriteComparisonSheets(const SizingRequest& sized, const SheetRequest& request,
+                          QJsonObject& result)
+{
+    if (!request.requested)
+        return 0;
+    if (!readyForSheets(request))
+        return 3;
+    // The comparison as the entry windows make it, from the state that the
+    // sizing of the request left.
+    const charts::ComparedApplication application =
+        sized.kind == SizingKind::Cycle
+            ? charts::CompareCycleApplication(static_cast<int>(sized.periods.size()),
+                                              sized.ratioIndex)
+            : charts::CompareUniformApplication(sized.torque, sized.speed, sized.shaft,
+                                                sized.ratioIndex);
+    const Language language = request.languageGiven ? request.language : ProgramLanguage();
+    return WriteRequestedFiles(request, ComparisonRun(application, language), result);
 }
 
 int WriteSheets(SizingKind kind, const SheetRequest& request, QJsonObject& result)
 {
     if (!request.requested)
         return 0;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-        Complain(QStringLiteral("the sheets need a graphical application object"));
+    if (!readyForSheets(request))
         return 3;
-    }
-    SharedState.Reference = CutTo30(request.reference.toStdString());
-    SharedState.Customer = CutTo30(request.customer.toStdString());
-    QStringList files;
-    int code = 0;
-    if (kind == SizingKind::Uniform)
-        code = writeUniformSheets(request.directory, &files);
-    else if (kind == SizingKind::Cycle)
-        code = writeCycleSheets(request.directory, request.periods, &files);
-    result["sheets"] = QJsonArray::fromStringList(files);
-    return code;
+    const Language language = request.languageGiven ? request.language : ProgramLanguage();
+    const bool uniform = kind == SizingKind::Uniform;
+    if (!uniform && kind != SizingKind::Cycle)
+        return 0;
+    return WriteRequestedFiles(
+        request, uniform ? UniformRun(language) : CycleRun(request.periods, language), result);
 }
 
 } // namespace kalvent::cli

@@ -97,4 +97,9 @@ int WriteSheets(SizingKind, const SheetRequest&, QJsonObject&)
     return 0;
 }
 
+int WriteComparisonSheets(const SizingRequest&, const SheetRequest&, QJsonObject&)
+{
+    return 0;
+}
+
 } // namespace kalvent::cli

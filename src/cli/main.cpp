@@ -26,12 +26,15 @@ constexpr const char* kUsage =
     "                      (or --periods-file FILE, - for standard input: a table\n"
     "                      of D Ci Cf Vi Vf rows, tab, ; or , separated)\n"
     "  kalvent-cli compare (the options of uniform, or of cycle with --period or --periods-file):\n"
-    "                      every size and every nominal ratio for the application\n"
+    "                      every size and every nominal ratio for the application;\n"
+    "                      --sheets DIR [--reference R --customer C]: the comparison sheet\n"
     "  kalvent-cli batch   (one JSON request per line on standard input)\n"
     "  kalvent-cli list | show | delete ...\n"
     "uniform and cycle also take --save --reference R --customer C [--data-dir DIR],\n"
     "and --sheets DIR [--reference R --customer C]: the printed sheets as\n"
-    "DIR/sheet-1.pdf, DIR/sheet-2.pdf, ... in print order.\n"
+    "DIR/sheet-1.pdf, DIR/sheet-2.pdf, ... in print order; --sheets-pdf FILE: all\n"
+    "of them as the pages of one PDF file; --sheet-lang fr|en: the sheets' language\n"
+    "(that of --lang unless given); compare takes --sheets-pdf and --sheet-lang too.\n"
     "I: size index 0..10, R: nominal-ratio index 0..8; life 25000 h, sector 360 and\n"
     "English unless given.\n";
 
@@ -74,12 +77,19 @@ int runSizingCommand(const QStringList& given)
     }
 }
 
-// compare: one JSON object, or one refusal line.
+// compare: one JSON object, or one refusal line; with --sheets, the
+// comparison sheet as well.
 int runCompareCommand(const QStringList& given)
 {
     using namespace kalvent::cli;
     try {
-        const QByteArray json = CompactJson(RunCompare(ParseCompareArguments(given)));
+        QStringList arguments = given;
+        const SheetRequest sheets = TakeSheetArguments(arguments);
+        const SizingRequest request = ParseCompareArguments(arguments);
+        QJsonObject result = RunCompare(request);
+        if (const int code = WriteComparisonSheets(request, sheets, result); code != 0)
+            return code;
+        const QByteArray json = CompactJson(result);
         std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
         std::fputc('\n', stdout);
         return 0;

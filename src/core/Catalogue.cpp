@@ -207,6 +207,15 @@ void ExactRatioText(std::int32_t z1, std::int32_t z2, std::string& text)
     }
 }
 
+std::string ExactRatioTextIn(const std::string& text, Language language)
+{
+    for (const ExactRatio& e : kExactRatios) {
+        if (text == e.french || text == e.english)
+            return language == French ? e.french : e.english;
+    }
+    return text;
+}
+
 float NominalRatioValue(int ratioIndex)
 {
     if (ratioIndex < 0 || ratioIndex >= kRatioCount)

@@ -13,6 +13,10 @@ void SizeLabel(int size, std::string& text);
 // The exact ratio of a gearing in SharedState.CurrentLanguage ("1/5.125",
 // "5.125 :1"); a pair outside the catalogue leaves text unchanged.
 void ExactRatioText(std::int32_t z1, std::int32_t z2, std::string& text);
+// An exact-ratio text of the catalogue, in either language, as `language`
+// writes it: "1/5.2" and "5.2 :1" name the same ratio. Any other text comes
+// back as it is.
+std::string ExactRatioTextIn(const std::string& text, Language language);
 
 // Nominal ratio value of index 0..8: 5.2, 7.25, ... 90.
 float NominalRatioValue(int ratioIndex);

@@ -29,7 +29,7 @@ std::vector<FileDialogCall>& recordedFileDialogs()
 
 QString chooseFileToOpen(QWidget* parent, const QString& caption, const QString& filter)
 {
-    const FileDialogCall call{false, caption, QString(), filter};
+    FileDialogCall call{false, caption, QString(), filter, QString()};
     if (script()) {
         recordedFileDialogs().push_back(call);
         return script()(call);
@@ -40,12 +40,22 @@ QString chooseFileToOpen(QWidget* parent, const QString& caption, const QString&
 QString chooseFileToSave(QWidget* parent, const QString& caption, const QString& suggestedName,
                          const QString& filter)
 {
-    const FileDialogCall call{true, caption, suggestedName, filter};
+    QString selected;
+    return chooseFileToSave(parent, caption, suggestedName, filter, selected);
+}
+
+QString chooseFileToSave(QWidget* parent, const QString& caption, const QString& suggestedName,
+                         const QString& filter, QString& selectedFilter)
+{
+    FileDialogCall call{true, caption, suggestedName, filter, selectedFilter};
     if (script()) {
         recordedFileDialogs().push_back(call);
-        return script()(call);
+        const QString chosen = script()(call);
+        selectedFilter = call.selectedFilter;
+        return chosen;
     }
-    return QFileDialog::getSaveFileName(parent, caption, suggestedName, filter);
+    return QFileDialog::getSaveFileName(parent, caption, suggestedName, filter,
+                                        selectedFilter.isEmpty() ? nullptr : &selectedFilter);
 }
 
 QString readSmallFile(const QString& path, qint64 maxBytes, QByteArray& contents)

@@ -18,16 +18,23 @@ struct FileDialogCall {
     QString caption;
     QString suggestedName; // save dialogs
     QString filter;        // "Tables (*.csv *.txt);;All files (*)"
+    // The filter shown selected when the dialog opens; a script may set it
+    // to the one the user picks.
+    QString selectedFilter;
 };
 
 // The chosen file's path, or empty when the user cancelled.
-using FileDialogScript = std::function<QString(const FileDialogCall&)>;
+using FileDialogScript = std::function<QString(FileDialogCall&)>;
 void setFileDialogScript(FileDialogScript script);
 std::vector<FileDialogCall>& recordedFileDialogs();
 
 QString chooseFileToOpen(QWidget* parent, const QString& caption, const QString& filter);
 QString chooseFileToSave(QWidget* parent, const QString& caption, const QString& suggestedName,
                          const QString& filter);
+// The same with one of the filters picked: `selectedFilter` is the one
+// shown selected at first, and the one the user left selected on return.
+QString chooseFileToSave(QWidget* parent, const QString& caption, const QString& suggestedName,
+                         const QString& filter, QString& selectedFilter);
 
 // Reads a whole file of at most maxBytes. Returns the system's reason (or
 // a note that the file is larger) on failure, empty on success.

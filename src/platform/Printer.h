@@ -43,6 +43,9 @@ public:
     // Ends the document: the pages go to the printer. Without a document
     // it does nothing.
     virtual void endDoc() = 0;
+    // Ends a document whose drawing failed. By default it ends it like
+    // endDoc; a printer that gathers documents may drop it instead.
+    virtual void abandonDoc() { endDoc(); }
     virtual bool printing() const = 0;
 
     virtual int pageWidth() const = 0;  // printable area, device pixels

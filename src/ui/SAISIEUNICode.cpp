@@ -1,5 +1,6 @@
 #include "ui/SAISIEUNICode.h"
 
+#include "charts/PrintCommands.h"
 #include "charts/RendementCode.h"
 #include "charts/UniformSheet.h"
 #include "core/Numbers.h"
@@ -11,6 +12,7 @@
 #include "platform/Printer.h"
 #include "platform/Settings.h"
 #include "storage/DataFile.h"
+#include "ui/ComparisonWindow.h"
 #include "ui/EntryFields.h"
 #include "ui/Messages.h"
 #include "ui/NumberFields.h"
@@ -123,8 +125,12 @@ void TFichSAISIEUNI::buildComponents()
     Rendement1->setObjectName(QStringLiteral("Rendement1"));
     connect(Fermer2, &QAction::triggered, this, &TFichSAISIEUNI::Fermer2Click);
     connect(Imprimer1, &QAction::triggered, this, &TFichSAISIEUNI::Imprimer1Click);
+    charts::AddPreviewAndExport(Fermer1, Imprimer1, this, [](platform::Printer& printer) {
+        charts::PrintUniformSheets(printer);
+    });
     connect(Enregistre1, &QAction::triggered, this, &TFichSAISIEUNI::Enregistre1Click);
     connect(Rendement1, &QAction::triggered, this, &TFichSAISIEUNI::Rendement1Click);
+    m_comparison = AddComparisonMenu(*MainMenu1, m_windows);
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("ClientArea"));
@@ -318,6 +324,7 @@ void TFichSAISIEUNI::setTexts()
     SetLabel(Label20, MinimumLifeMessage());
     SetShaftTexts(*RGREFArbre, m_shaftItems);
     SetFileMenuTexts(*Fermer1, *Fermer2, *Imprimer1, *Enregistre1, *Rendement1);
+    m_comparison->SetTexts();
     // Renaming the entries in place keeps the selected one.
     for (int i = 0; i < kRatioCount; ++i)
         LBRapport->item(i)->setText(RatioEntryText(i));
@@ -327,6 +334,7 @@ void TFichSAISIEUNI::setTexts()
 void TFichSAISIEUNI::disableFourCommands()
 {
     Rendement1->setEnabled(false);
+    m_comparison->Disable();
     Imprimer1->setEnabled(false);
     Enregistre1->setEnabled(false);
     setTBImprim(false, 1);
@@ -497,6 +505,8 @@ bool TFichSAISIEUNI::runSelectionAndShow()
     // A negative torque or speed is sized by its magnitude in the selection.
     const std::string notice =
         SelectUniformLoad(m_torque, m_speed, m_shaft, SelectedEntry(LBRapport));
+    m_comparison->Sized(
+        charts::CompareUniformApplication(m_torque, m_speed, m_shaft, SelectedEntry(LBRapport)));
     const SelectionResult& main = SharedState.Main;
     const SelectionResult& alternative = SharedState.Alternative;
     if (main.found) {
@@ -611,6 +621,7 @@ void TFichSAISIEUNI::FichSAISIEUNIActivate()
     setTexts();
     SelectLBRapportEntry(app.ratioIndex);
     Rendement1->setEnabled(false);
+    m_comparison->Disable();
     if (reopened) {
         const bool found = runSelectionAndShow();
         Rendement1->setEnabled(found);

@@ -27,6 +27,8 @@ class TRENDEM;
 
 namespace kalvent::ui {
 
+class ComparisonCommand;
+
 // The uniform-load window: one torque and one speed on one shaft, sized by
 // SelectUniformLoad. Created once at start, shown modally by the start form
 // through ShowUniformWindow, hidden again on closing.
@@ -177,6 +179,8 @@ private:
     float m_torque = 0; // Nm
     float m_speed = 0;  // rpm
     Windows& m_windows;
+    // The comparison command, the last menu of the bar.
+    ComparisonCommand* m_comparison = nullptr;
 };
 
 // The uniform part of reading a saved application, once the record is in

@@ -2,6 +2,7 @@
 
 #include "charts/CycleCode.h"
 #include "charts/CycleSheet.h"
+#include "charts/PrintCommands.h"
 #include "charts/RendementCode.h"
 #include "core/Catalogue.h"
 #include "core/Numbers.h"
@@ -13,6 +14,7 @@
 #include "platform/Printer.h"
 #include "storage/DataFile.h"
 #include "ui/AideCode.h"
+#include "ui/ComparisonWindow.h"
 #include "ui/EntryFields.h"
 #include "ui/Messages.h"
 #include "ui/NumberFields.h"
@@ -47,6 +49,9 @@
 
 namespace kalvent::ui {
 namespace {
+
+// The grid's texts, which the printed cycle table repeats.
+charts::CycleTable gridTable(const TFichSAISIEVAR& window);
 
 // Working values of the window, kept in this module rather than in SharedState.
 int g_periodCount = 0;             // n, 0 until chosen
@@ -234,6 +239,7 @@ void TFichSAISIEVAR::createComponents()
     Aide1->setObjectName(QStringLiteral("Aide1"));
     Rendement1->setObjectName(QStringLiteral("Rendement1"));
     MCycle->setObjectName(QStringLiteral("MCycle"));
+    m_comparison = AddComparisonMenu(*MainMenu1, m_windows);
     layout->setMenuBar(MainMenu1);
 
     ClientArea = new QWidget(this);
@@ -431,6 +437,9 @@ void TFichSAISIEVAR::createComponents()
     connect(BOK, &QPushButton::clicked, this, &TFichSAISIEVAR::BOKClick);
     connect(Fermer1, &QAction::triggered, this, &TFichSAISIEVAR::Fermer1Click);
     connect(Imprimer1, &QAction::triggered, this, &TFichSAISIEVAR::Imprimer1Click);
+    charts::AddPreviewAndExport(Fichier1, Imprimer1, this, [this](platform::Printer& printer) {
+        charts::PrintCycleSheets(printer, gridTable(*this));
+    });
     connect(Enregistre1, &QAction::triggered, this, &TFichSAISIEVAR::Enregistre1Click);
     connect(Aide1, &QAction::triggered, this, &TFichSAISIEVAR::Aide1Click);
     connect(Rendement1, &QAction::triggered, this, &TFichSAISIEVAR::Rendement1Click);
@@ -468,6 +477,7 @@ void TFichSAISIEVAR::setTexts()
     SetFileMenuTexts(*Fichier1, *Fermer1, *Imprimer1, *Enregistre1, *Rendement1);
     Aide1->setText(Pick("A&ide", "&Help"));
     setTableCommandTexts();
+    m_comparison->SetTexts();
 
     {
         const QSignalBlocker block(LBRapport);
@@ -528,6 +538,7 @@ void TFichSAISIEVAR::disableFourCommands()
 {
     Enregistre1->setEnabled(false);
     Rendement1->setEnabled(false);
+    m_comparison->Disable();
     Imprimer1->setEnabled(false);
     TBImprim->setEnabled(false);
     setPrintImage(1);
@@ -848,6 +859,7 @@ bool TFichSAISIEVAR::runSelectionAndShow(bool reportNoLoad)
     if (SharedState.Modified)
         Enregistre1->setEnabled(main.found);
     Rendement1->setEnabled(main.found);
+    m_comparison->Sized(charts::CompareCycleApplication(g_periodCount, ChosenEntry(*LBRapport)));
     if (main.found || alt.found) {
         Imprimer1->setEnabled(true);
         TBImprim->setEnabled(true);
@@ -1018,6 +1030,7 @@ void TFichSAISIEVAR::FichSAISIEVARActivate()
         Enregistre1->setEnabled(false);
         Imprimer1->setEnabled(false);
         Rendement1->setEnabled(false);
+        m_comparison->Disable();
         TBImprim->setEnabled(false);
         setPrintImage(1);
 

@@ -36,6 +36,7 @@ class TRENDEM;
 
 namespace kalvent::ui {
 
+class ComparisonCommand;
 class TAideVar;
 
 // The load-cycle entry window: a cycle of 1 to 14 periods is typed into the
@@ -219,6 +220,8 @@ private:
     // Hands out the help window of Aide1 and TBAide, the cycle window of
     // MCycle and the efficiency window of Rendement1.
     Windows& m_windows;
+    // The comparison command, the last menu of the bar.
+    ComparisonCommand* m_comparison = nullptr;
 
     friend void FillCycleFromRecord(TFichSAISIEVAR& window);
 };

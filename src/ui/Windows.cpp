@@ -3,6 +3,7 @@
 #include "charts/CycleCode.h"
 #include "charts/RendementCode.h"
 #include "ui/AideCode.h"
+#include "ui/ComparisonWindow.h"
 #include "ui/DiagrammeCode.h"
 #include "ui/FichMDGBCode.h"
 #include "ui/SAISIEUNICode.h"
@@ -79,6 +80,11 @@ TFichMDGB* Windows::fichMDGB()
     return window(m_message);
 }
 
+TComparaison* Windows::comparaison()
+{
+    return window(m_comparison);
+}
+
 void Windows::deleteWindows()
 {
     // Children of the start form go with it; the others one by one.
@@ -91,6 +97,7 @@ void Windows::deleteWindows()
     delete m_efficiency.data();
     delete m_cycleDiagram.data();
     delete m_message.data();
+    delete m_comparison.data();
 }
 
 void Windows::destroyAll()

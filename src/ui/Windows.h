@@ -12,6 +12,7 @@ class TRENDEM;
 namespace kalvent::ui {
 
 class TAideVar;
+class TComparaison;
 class TDiagramme;
 class TFichMDGB;
 class TFichSAISIEUNI;
@@ -24,8 +25,9 @@ class TVRQLBR1;
 //
 // createAll() creates the start form; every other window (the uniform-load
 // window, the load-cycle window, the help window, the example-diagram
-// window, the efficiency window, the cycle window and the English message
-// dialog) is created on its first use, by the accessor that hands it out.
+// window, the efficiency window, the cycle window, the English message
+// dialog and the comparison window) is created on its first use, by the
+// accessor that hands it out.
 // A window created later is created exactly as at start: same constructor,
 // same parent (the start form), same object name; each of them sets its
 // texts from the current language when it is opened.
@@ -55,6 +57,7 @@ public:
     charts::TRENDEM* rendem();
     charts::TCycle* cycle();
     TFichMDGB* fichMDGB();
+    TComparaison* comparaison();
 
     // Object names of the windows in the order they were created, since the
     // last destroyAll(): the start form first, then each window at its
@@ -79,6 +82,7 @@ private:
     QPointer<charts::TRENDEM> m_efficiency;
     QPointer<charts::TCycle> m_cycleDiagram;
     QPointer<TFichMDGB> m_message;
+    QPointer<TComparaison> m_comparison;
     QStringList m_order;
 };
 

@@ -5,6 +5,7 @@
 // of 4961 × 7016 pixels (sx = 23.62381, sy = 23.62290).
 
 #include "charts/CycleSheet.h"
+#include "charts/PrintRun.h"
 #include "charts/Printouts.h"
 #include "charts/SheetHeader.h"
 #include "charts/UniformSheet.h"

@@ -158,8 +158,8 @@ void TestCliLight::sheetOptionsGoToTheSheetProgram_data()
                                               "2",      "--shaft",  "output", "--speed",
                                               "100",    "--sheets", "@DIR@"}
                                << 2
-                               << QByteArray("kalvent-cli: --sheets: only for uniform and "
-                                             "cycle\n");
+                               << QByteArray("kalvent-cli: --sheets: only for uniform, cycle and "
+                                             "compare\n");
 }
 
 void TestCliLight::sheetOptionsGoToTheSheetProgram()

@@ -127,6 +127,13 @@ private slots:
     void plantedLinksAreReplaced();
     void fullDiskLeavesNoPartialSheet();
     void failureAfterTheRenameIsAWarning();
+
+    void takePdfArguments_data();
+    void takePdfArguments();
+    void onePdfFile_data();
+    void onePdfFile();
+    void pdfFileThatCannotBeWritten_data();
+    void pdfFileThatCannotBeWritten();
 };
 
 void TestCliSheets::initTestCase()
@@ -189,6 +196,16 @@ void TestCliSheets::refusedArguments_data()
     QTest::newRow("no folder") << QStringList{"uniform", "--sheets"} << "--sheets";
     QTest::newRow("empty folder") << QStringList{"uniform", "--sheets="} << "--sheets";
     QTest::newRow("twice") << QStringList{"cycle", "--sheets", "a", "--sheets", "b"} << "--sheets";
+    QTest::newRow("pdf for rating")
+        << QStringList{"rating", "--size", "1", "--sheets-pdf", "a.pdf"} << "--sheets-pdf";
+    QTest::newRow("pdf without a file") << QStringList{"uniform", "--sheets-pdf"} << "--sheets-pdf";
+    QTest::newRow("pdf twice") << QStringList{"uniform", "--sheets-pdf", "a.pdf", "--sheets-pdf",
+                                              "b.pdf"}
+                               << "--sheets-pdf";
+    QTest::newRow("sheet language unknown")
+        << QStringList{"uniform", "--sheets-pdf", "a.pdf", "--sheet-lang", "de"} << "--sheet-lang";
+    QTest::newRow("sheet language without sheets")
+        << QStringList{"uniform", "--torque", "10", "--sheet-lang", "fr"} << "--sheet-lang";
     QTest::newRow("customer the data file could not store")
         << QStringList{"uniform",
                        "--torque",
@@ -409,3 +426,174 @@ void TestCliSheets::failureAfterTheRenameIsAWarning()
 
 QTEST_GUILESS_MAIN(TestCliSheets)
 #include "tst_cli_sheets.moc"
+
+void TestCliSheets::takePdfArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("language"); // -1: not given
+
+    QTest::newRow("file alone") << QStringList{"--sheets-pdf", "all.pdf"} << QString() << "all.pdf"
+                                << -1;
+    QTest::newRow("file in French") << QStringList{"--sheets-pdf=all.pdf", "--sheet-lang", "fr"}
+                                    << QString() << "all.pdf" << int(French);
+    QTest::newRow("folder and file in English")
+        << QStringList{"--sheet-lang=en", "--sheets", "out", "--sheets-pdf", "all.pdf"} << "out"
+        << "all.pdf" << int(English);
+}
+
+void TestCliSheets::takePdfArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, directory);
+    QFETCH(QString, file);
+    QFETCH(int, language);
+    const QStringList base = {"cycle", "--ratio", "2"};
+    QStringList given = base + arguments;
+    const cli::SheetRequest request = cli::TakeSheetArguments(given);
+    QCOMPARE(given, base);
+    QVERIFY(request.requested);
+    QCOMPARE(request.directory, directory);
+    QCOMPARE(request.pdfFile, file);
+    QCOMPARE(request.languageGiven, language >= 0);
+    if (language >= 0)
+        QCOMPARE(int(request.language), language);
+}
+
+void TestCliSheets::onePdfFile_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("titles"); // the pages' titles, in order
+    QTest::addColumn<QStringList>("mustRead");
+    QTest::addColumn<QString>("mustNotRead");
+    QTest::addColumn<QString>("resultRatio"); // the JSON result keeps --lang's texts
+    QTest::newRow("uniform, English results, French sheets")
+        << kUniformBoth + QStringList{"--sheet-lang", "fr"}
+        << QStringList{"FEUILLE D'APPLICATION N° 1 ", "FEUILLE D'APPLICATION N° 2 "}
+        << QStringList{"Selection normale", "Selection alternative", "Rapport exact : 1/10.25",
+                       "Client : Durand"}
+        << "APPLICATION SIZING SHEET"
+        << "10.25 :1";
+    QTest::newRow("cycle, French results, English sheets")
+        << kCycleBoth + QStringList{"--lang", "fr", "--sheet-lang", "en"}
+        << QStringList{"APPLICATION SIZING SHEET N° 1 ", "APPLICATION SIZING SHEET 2 ",
+                       "APPLICATION SIZING SHEET 3 "}
+        << QStringList{"Composition of load cycle", "Exact ratio : 10.25 :1", "Customer : Durand"}
+        << "FEUILLE D'APPLICATION"
+        << "1/10.25";
+    QTest::newRow("cycle, the results' language")
+        << kCycleBoth + QStringList{"--lang", "fr"}
+        << QStringList{"FEUILLE D'APPLICATION N° 1 ", "FEUILLE D'APPLICATION 2 ",
+                       "FEUILLE D'APPLICATION 3 "}
+        << QStringList{"Composition du cycle", "Rapport exact : 1/10.25"}
+        << "APPLICATION SIZING SHEET"
+        << "1/10.25";
+    QTest::newRow("compare, French sheet")
+        << QStringList{"compare", "--torque", "25", "--speed",      "1500", "--shaft",
+                       "input",   "--ratio",  "2",  "--sheet-lang", "fr"}
+        << QStringList{"COMPARAISON DES TAILLES"} << QStringList{"Client : Durand"}
+        << "SIZE COMPARISON" << QString();
+    QTest::newRow("uniform, nothing fits")
+        << QStringList{"uniform", "--torque", "400", "--speed",      "1500", "--shaft",
+                       "input",   "--ratio",  "2",   "--sheet-lang", "fr"}
+        << QStringList{} << QStringList{} << QString() << QString();
+}
+
+// Every sheet as a page of the one file, in print order, drawn as the
+// separate sheets are.
+void TestCliSheets::onePdfFile()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, mustRead);
+    QFETCH(QString, mustNotRead);
+    QFETCH(QString, resultRatio);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("all.pdf"));
+    const QString out = dir.filePath(QStringLiteral("sheets"));
+    const Run run = RunCli(arguments + QStringList{"--sheets-pdf", file, "--sheets", out,
+                                                   "--reference", "R-1", "--customer", "Durand"});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QJsonObject result = QJsonDocument::fromJson(run.out).object();
+    QCOMPARE(result["sheetsPdfPages"].toInt(), titles.size());
+    if (titles.isEmpty()) {
+        QVERIFY(result["sheetsPdf"].isNull());
+        QVERIFY(!QFileInfo::exists(file));
+        return;
+    }
+    QCOMPARE(result["sheetsPdf"].toString(), QFileInfo(file).absoluteFilePath());
+    if (!resultRatio.isEmpty())
+        QCOMPARE(result["main"].toObject()["exactRatioText"].toString(), resultRatio);
+    QCOMPARE(PdfPages(file), titles.size());
+    QVERIFY(IsA4(file));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"all.pdf"});
+    const QString text = PdfText(file) + QLatin1Char(' ');
+    qsizetype at = 0;
+    for (const QString& title : titles) {
+        const qsizetype next = text.indexOf(title, at);
+        QVERIFY2(next >= at, qPrintable(title + QStringLiteral(" in ") + text));
+        at = next + title.size();
+    }
+    for (const QString& words : mustRead)
+        QVERIFY2(text.contains(words), qPrintable(words + QStringLiteral(" in ") + text));
+    QVERIFY2(!text.contains(mustNotRead), qPrintable(text));
+    // Page by page the text of the separate sheets.
+    for (int i = 0; i < titles.size(); ++i) {
+        const QString page =
+            Tool(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(i + 1),
+                  QStringLiteral("-l"), QString::number(i + 1), file, QStringLiteral("-")})
+                .simplified();
+        QCOMPARE(page, PdfText(QDir(out).filePath(QStringLiteral("sheet-%1.pdf").arg(i + 1))));
+    }
+}
+
+void TestCliSheets::pdfFileThatCannotBeWritten_data()
+{
+    // 64 KiB hold the older file but not the file of both sheets (about 100 KB).
+    QTest::addColumn<QString>("mount"); // sets up "$m"
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a full disk") << "mount -t tmpfs -o size=64k tmpfs \"$m\""
+                                 << "No space left on device";
+    QTest::newRow("a read-only folder")
+        << "mount --bind \"$m\" \"$m\" && mount -o remount,bind,ro \"$m\""
+        << "Read-only file system";
+}
+
+// The one file is written whole or not at all: an older file at its name
+// stays as it was, and nothing is left beside it.
+void TestCliSheets::pdfFileThatCannotBeWritten()
+{
+    QFETCH(QString, mount);
+    QFETCH(QString, reason);
+    if (!Permitted("unshare", {"-rm", "true"}))
+        QSKIP("unshare -rm is not permitted here");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath("disk");
+    QVERIFY(QDir().mkpath(folder));
+    const QString script =
+        QStringLiteral(
+            "cd \"$0\" || exit 98; m=\"$1\"; shift; %1 || exit 99; "
+            "echo 'the offer before' > \"$m/offer.pdf\" 2>/dev/null; "
+            "\"$@\" --sheets-pdf \"$m/offer.pdf\" 2>err; echo $? > rc; ls -A \"$m\" > left; "
+            "cat \"$m/offer.pdf\" > kept 2>/dev/null; true")
+            .arg(mount);
+    const Run run =
+        RunUnder("unshare", QStringList{"-rm", "sh", "-c", script, dir.path(), folder,
+                                        QStringLiteral(KALVENT_BINARY_DIR "/src/cli/kalvent-cli")} +
+                                kUniformBoth);
+    if (run.exitCode == 99)
+        QSKIP("the folder cannot be mounted here");
+    QVERIFY2(run.exitCode == 0, run.err);
+    QCOMPARE(ReadFile(dir.filePath("rc")).trimmed(), QByteArray("3"));
+    const QByteArray err = ReadFile(dir.filePath("err"));
+    QVERIFY2(err.contains(reason.toUtf8()), err);
+    const QByteArray left = ReadFile(dir.filePath("left")).trimmed();
+    const QByteArray kept = ReadFile(dir.filePath("kept"));
+    // On the read-only folder no older file could be put there first.
+    QVERIFY2(left.isEmpty() || left == "offer.pdf", left);
+    QCOMPARE(kept, left.isEmpty() ? QByteArray() : QByteArray("the offer before\n"));
+}

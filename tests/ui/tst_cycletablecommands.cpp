@@ -161,11 +161,14 @@ private slots:
         SharedState.CurrentLanguage = static_cast<std::uint8_t>(language);
         Open([&](TFichSAISIEVAR& w) {
             const QList<QAction*> actions = w.Fichier1->actions();
-            QCOMPARE(actions.size(), 8);
-            QCOMPARE(actions.mid(0, 4),
-                     (QList<QAction*>{w.Fermer1, w.N1, w.Imprimer1, w.Enregistre1}));
-            QVERIFY(actions[4]->isSeparator());
-            QCOMPARE((QStringList{actions[5]->text(), actions[6]->text(), actions[7]->text()}),
+            QCOMPARE(actions.size(), 10);
+            // The preview and the PDF export sit just after the print command.
+            QCOMPARE(actions.mid(0, 6),
+                     (QList<QAction*>{w.Fermer1, w.N1, w.Imprimer1,
+                                      w.findChild<QAction*>("ApercuImpression"),
+                                      w.findChild<QAction*>("ExporterPDF"), w.Enregistre1}));
+            QVERIFY(actions[6]->isSeparator());
+            QCOMPARE((QStringList{actions[7]->text(), actions[8]->text(), actions[9]->text()}),
                      texts);
         });
     }
