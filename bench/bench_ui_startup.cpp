@@ -5,7 +5,7 @@
 // platform plugin. The ratio printed
 // at the end is start-up over the bare window; the aim is 1.3 at most.
 #include "RatioReporter.h"
-#include "charts/SheetHeader.h"
+#include "charts/PrintRun.h"
 #include "platform/ErrorReport.h"
 #include "platform/Pictures.h"
 #include "storage/DataFile.h"
