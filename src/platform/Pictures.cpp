@@ -2,10 +2,13 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <cmath>
+#include <future>
+#include <vector>
 
 namespace kalvent::platform {
 
@@ -80,21 +83,95 @@ QString DesktopFileId()
     return QStringLiteral("com.vorquell.Kalvent");
 }
 
-QIcon ProgramIcon()
+namespace {
+
+const QString kProgramIconFile = QStringLiteral(":/kalvent/com.vorquell.Kalvent.svg");
+constexpr int kProgramIconSides[] = {16, 22, 24, 32, 48, 64, 96, 128, 256, 512};
+
+// The program's icon at each of its sides; none when the drawing cannot be
+// read.
+std::vector<QImage> DrawProgramIcon()
 {
-    QSvgRenderer svg(QStringLiteral(":/kalvent/com.vorquell.Kalvent.svg"));
-    QIcon icon;
+    QSvgRenderer svg(kProgramIconFile);
+    std::vector<QImage> images;
     if (!svg.isValid())
-        return icon;
-    for (int side : {16, 22, 24, 32, 48, 64, 96, 128, 256, 512}) {
+        return images;
+    for (int side : kProgramIconSides) {
         QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter p(&image);
         svg.render(&p, QRectF(0, 0, side, side));
         p.end();
-        icon.addPixmap(QPixmap::fromImage(image));
+        images.push_back(std::move(image));
     }
-    return icon;
+    return images;
+}
+
+// The icon made of those pixmaps, made once, when a window or the task bar
+// first asks for one of its images. The drawing itself is started by the
+// first ProgramIcon() on another thread (QSvgRenderer and QPainter on a
+// QImage draw the same pixels on any thread); the pixmaps are made here, on
+// the thread of the windows.
+const std::shared_future<std::vector<QImage>>& ProgramIconDrawing()
+{
+    static const std::shared_future<std::vector<QImage>> drawn =
+        std::async(std::launch::async, DrawProgramIcon).share();
+    return drawn;
+}
+
+const QIcon& DrawnProgramIcon()
+{
+    static const QIcon* icon = nullptr;
+    if (icon == nullptr) {
+        auto* made = new QIcon; // kept to the end, as the application's icon is
+        for (const QImage& image : ProgramIconDrawing().get())
+            made->addPixmap(QPixmap::fromImage(image));
+        icon = made;
+    }
+    return *icon;
+}
+
+// Hands every request on to the drawn icon, as the icon itself would answer
+// it; only the sizes it has are told without drawing.
+class ProgramIconEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        DrawnProgramIcon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return DrawnProgramIcon().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal) override
+    {
+        return pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return DrawnProgramIcon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off)
+            for (int side : kProgramIconSides)
+                sizes.append(QSize(side, side));
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new ProgramIconEngine; }
+    QString key() const override { return QStringLiteral("KalventProgramIcon"); }
+    bool isNull() override { return false; }
+};
+
+} // namespace
+
+QIcon ProgramIcon()
+{
+    if (!QFile::exists(kProgramIconFile))
+        return QIcon();
+    ProgramIconDrawing();
+    return QIcon(new ProgramIconEngine);
 }
 
 } // namespace kalvent::platform

@@ -2,11 +2,14 @@
 
 #include "platform/Fonts.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cmath>
+#include <future>
 #include <numbers>
 
 namespace kalvent::platform {
@@ -215,19 +218,57 @@ QImage g_sheetPicture;
 
 } // namespace
 
+namespace {
+
+struct ProductPictures {
+    QImage front;
+    QImage side;
+    QImage quarter;
+};
+
+ProductPictures DrawProductPictures()
+{
+    return {FrontView(), SideView(), ThreeQuarterView()};
+}
+
+// The pictures, drawn once on a thread of their own: a QPainter on a QImage
+// draws the same pixels on any thread.
+const std::shared_future<ProductPictures>& DrawnPictures()
+{
+    static const std::shared_future<ProductPictures> drawn =
+        std::async(std::launch::async, DrawProductPictures).share();
+    return drawn;
+}
+
+// The image readers load their plugins on the first image read from a file
+// or device; the window style reads its frame images that way when it first
+// paints a group box. Done here, on another thread, the first paint finds
+// them loaded. The readers are safe on any thread.
+void LoadImageReaders()
+{
+    QBuffer nothing;
+    QImageReader(&nothing, "png").canRead();
+}
+
+} // namespace
+
+void PrepareProductPictures()
+{
+    DrawnPictures();
+    // Waited for at exit, if ever still at work.
+    static const std::future<void> readers = std::async(std::launch::async, LoadImageReaders);
+}
+
 const QImage& ProductPicture(int which)
 {
-    static const QImage front = FrontView();
-    static const QImage side = SideView();
-    static const QImage quarter = ThreeQuarterView();
     static const QImage none;
     switch (which) {
     case 1:
-        return front;
+        return DrawnPictures().get().front;
     case 2:
-        return side;
+        return DrawnPictures().get().side;
     case 3:
-        return quarter;
+        return DrawnPictures().get().quarter;
     default:
         return none;
     }

@@ -26,7 +26,12 @@ QString MakerHeaderLine(int line);
 // large sizes on the sheets), 3 = small size seen at three quarters
 // (Image3, the picture of the small sizes). Any other number gives a null
 // image. Drawn once, 210 × 194 pixels, twice the 105 × 97 of the form.
+// The first call waits until they are drawn.
 const QImage& ProductPicture(int which);
+// Starts drawing the product pictures on another thread, if not done yet,
+// and returns at once: the start form calls it first, takes the pictures
+// last, and is built meanwhile.
+void PrepareProductPictures();
 
 // Holder of the product picture that the sheet header prints: created with
 // the start form, released when the user quits.

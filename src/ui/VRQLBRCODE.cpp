@@ -132,14 +132,19 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint
     return label;
 }
 
-QLabel* MakePicture(QWidget* parent, const char* name, int which, QPoint at)
+// Its picture is set once the form is built (SetPicture).
+QLabel* MakePicture(QWidget* parent, const char* name, QPoint at)
 {
     auto* picture = new QLabel(parent);
     picture->setObjectName(QString::fromLatin1(name));
     picture->setGeometry(QRect(at, QSize(105, 97)));
     picture->setScaledContents(true); // stretched
-    picture->setPixmap(QPixmap::fromImage(platform::ProductPicture(which)));
     return picture;
+}
+
+void SetPicture(QLabel* picture, int which)
+{
+    picture->setPixmap(QPixmap::fromImage(platform::ProductPicture(which)));
 }
 
 QFrame* MakePanel(QWidget* parent, const char* name, const QRect& geometry)
@@ -184,6 +189,8 @@ QFrame* MakeWelcome(QWidget* parent, const char* name, const WelcomeLine* lines,
 
 TVRQLBR1::TVRQLBR1(QWidget* parent, Windows& windows) : QDialog(parent), m_windows(windows)
 {
+    // Drawn on another thread while the form is built.
+    platform::PrepareProductPictures();
     setObjectName(QStringLiteral("VRQLBR1"));
     setWindowTitle(QStringLiteral("KALVENT2"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -216,9 +223,9 @@ TVRQLBR1::TVRQLBR1(QWidget* parent, Windows& windows) : QDialog(parent), m_windo
     }
     Label7 = MakeLabel(this, "Label7", QStringLiteral("03-10-2008"), QPoint(677, 8));
 
-    Image4 = MakePicture(this, "Image4", 1, QPoint(40, 32));
-    Image3 = MakePicture(this, "Image3", 3, QPoint(40, 152));
-    Image2 = MakePicture(this, "Image2", 2, QPoint(40, 280));
+    Image4 = MakePicture(this, "Image4", QPoint(40, 32));
+    Image3 = MakePicture(this, "Image3", QPoint(40, 152));
+    Image2 = MakePicture(this, "Image2", QPoint(40, 280));
     nameTheProductPictures();
 
     LblASL = MakeLabel(this, "LblASL", QStringLiteral("."), QPoint(0, 0));
@@ -306,6 +313,9 @@ TVRQLBR1::TVRQLBR1(QWidget* parent, Windows& windows) : QDialog(parent), m_windo
             g_startForm->VRQLBR1Activate();
     });
     VRQLBR1Create();
+    SetPicture(Image4, 1);
+    SetPicture(Image3, 3);
+    SetPicture(Image2, 2);
 }
 
 TVRQLBR1::~TVRQLBR1()
