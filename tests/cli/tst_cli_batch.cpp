@@ -5,6 +5,7 @@
 
 #include "cli/JsonText.h"
 #include "cli/SizingCommands.h"
+#include "support/Cli.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -24,7 +25,7 @@ using namespace kalvent;
 
 namespace {
 
-const QString kProgram = QStringLiteral(KALVENT_BINARY_DIR "/src/cli/kalvent-cli");
+const QString kProgram = kalvent::testing::kCliProgram;
 
 // The answer to one line through QJsonDocument and QJsonObject alone.
 QByteArray QtAnswer(const QByteArray& line)

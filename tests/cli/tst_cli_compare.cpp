@@ -1,5 +1,6 @@
 #include "core/Comparison.h"
 #include "core/SharedState.h"
+#include "support/Cli.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,43 +9,9 @@
 #include <QTest>
 
 using namespace kalvent;
+using namespace kalvent::testing;
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runCli(const QStringList& arguments)
-{
-    QProcess p;
-    p.start(QStringLiteral(KALVENT_BINARY_DIR "/src/cli/kalvent-cli"), arguments);
-    if (!p.waitForStarted())
-        return {};
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
-QJsonObject parseObject(const QByteArray& line)
-{
-    return QJsonDocument::fromJson(line).object();
-}
-
-// A JSON number read back as a double and rounded to 32 bits.
-float asFloat(const QJsonValue& v)
-{
-    return static_cast<float>(v.toDouble());
-}
-
-QStringList sortedKeys(const QJsonObject& o)
-{
-    QStringList keys = o.keys();
-    keys.sort();
-    return keys;
-}
 
 // The same arguments for another command.
 QStringList withCommand(QStringList arguments, const QString& command)
@@ -143,20 +110,20 @@ void TestCliCompare::applications_data()
 void TestCliCompare::figuresAreTheCoreComparison()
 {
     QFETCH(QStringList, arguments);
-    const Run run = runCli(arguments);
+    const Run run = RunCli(arguments);
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.isEmpty(), run.err.constData());
-    const QJsonObject o = parseObject(run.out);
+    const QJsonObject o = ParseObject(run.out);
     const Comparison c = inProcess(arguments);
     const bool cycle = isCycle(arguments);
 
-    QCOMPARE(sortedKeys(o), (QStringList{"equivalentLife", "equivalentSpeed", "equivalentTorque",
+    QCOMPARE(SortedKeys(o), (QStringList{"equivalentLife", "equivalentSpeed", "equivalentTorque",
                                          "kind", "motorSpeed", "ratios", "sizes"}));
     QCOMPARE(o["kind"].toString(), cycle ? QStringLiteral("cycle") : QStringLiteral("uniform"));
     QCOMPARE(o["equivalentLife"].toInteger(), c.equivalentLife);
-    QCOMPARE(asFloat(o["equivalentTorque"]), c.equivalentTorque);
-    QCOMPARE(asFloat(o["equivalentSpeed"]), c.equivalentSpeed);
-    QCOMPARE(asFloat(o["motorSpeed"]), c.motorSpeed);
+    QCOMPARE(AsFloat(o["equivalentTorque"]), c.equivalentTorque);
+    QCOMPARE(AsFloat(o["equivalentSpeed"]), c.equivalentSpeed);
+    QCOMPARE(AsFloat(o["motorSpeed"]), c.motorSpeed);
 
     const QJsonArray sizes = o["sizes"].toArray();
     QCOMPARE(sizes.size(), kSizeCount);
@@ -165,21 +132,21 @@ void TestCliCompare::figuresAreTheCoreComparison()
     keys.sort();
     for (const SizeFigures& f : c.sizes) {
         const QJsonObject s = sizes.at(f.size).toObject();
-        QCOMPARE(sortedKeys(s), keys);
+        QCOMPARE(SortedKeys(s), keys);
         QCOMPARE(s["size"].toInt(), f.size);
         QCOMPARE(s["sizeLabel"].toString(), QString::fromStdString(f.sizeLabel));
-        QCOMPARE(asFloat(s["ratedTorque"]), f.ratedTorque);
-        QCOMPARE(asFloat(s["admissibleTorque"]), f.admissibleTorque);
-        QCOMPARE(asFloat(s["outputTorque"]), f.outputTorque);
-        QCOMPARE(asFloat(s["efficiency"]), f.efficiency);
-        QCOMPARE(asFloat(s["startEfficiency"]), f.startEfficiency);
+        QCOMPARE(AsFloat(s["ratedTorque"]), f.ratedTorque);
+        QCOMPARE(AsFloat(s["admissibleTorque"]), f.admissibleTorque);
+        QCOMPARE(AsFloat(s["outputTorque"]), f.outputTorque);
+        QCOMPARE(AsFloat(s["efficiency"]), f.efficiency);
+        QCOMPARE(AsFloat(s["startEfficiency"]), f.startEfficiency);
         QCOMPARE(s["maxTorque"].toInt(), f.maxTorque);
         QCOMPARE(s["lifeText"].toString(), QString::fromStdString(f.lifeText));
         // The doubles are printed to read back exactly.
         QVERIFY(f.utilisation.has_value());
         QCOMPARE(s["utilisation"].toDouble(), *f.utilisation);
         if (cycle) {
-            QCOMPARE(asFloat(s["peakTorque"]), f.peakTorque);
+            QCOMPARE(AsFloat(s["peakTorque"]), f.peakTorque);
             QCOMPARE(s["peakUtilisation"].toDouble(), f.peakUtilisation);
         } else {
             QCOMPARE(s["lossPower"].toDouble(), f.lossPower);
@@ -199,8 +166,8 @@ void TestCliCompare::markedRowsAndRatiosAreSeparateRuns()
 {
     QFETCH(QStringList, arguments);
     const QString sizing = isCycle(arguments) ? QStringLiteral("cycle") : QStringLiteral("uniform");
-    const QJsonObject o = parseObject(runCli(arguments).out);
-    const QJsonObject own = parseObject(runCli(withCommand(arguments, sizing)).out);
+    const QJsonObject o = ParseObject(RunCli(arguments).out);
+    const QJsonObject own = ParseObject(RunCli(withCommand(arguments, sizing)).out);
     QVERIFY(!own.isEmpty());
     QCOMPARE(o["motorSpeed"], own["motorSpeed"]);
 
@@ -226,14 +193,14 @@ void TestCliCompare::markedRowsAndRatiosAreSeparateRuns()
     const qsizetype ratioAt = arguments.indexOf(QStringLiteral("--ratio")) + 1;
     for (int r = 0; r < kRatioCount; ++r) {
         const QJsonObject entry = ratios.at(r).toObject();
-        QCOMPARE(sortedKeys(entry),
+        QCOMPARE(SortedKeys(entry),
                  (QStringList{"alternative", "beyondSpeed", "main", "motorSpeed", "ratio"}));
         QCOMPARE(entry["ratio"].toInt(), r);
         QStringList single = withCommand(arguments, sizing);
         single[ratioAt] = QString::number(r);
-        const Run run = runCli(single);
+        const Run run = RunCli(single);
         if (entry["beyondSpeed"].toBool()) {
-            QVERIFY(asFloat(entry["motorSpeed"]) >= 6000.0f);
+            QVERIFY(AsFloat(entry["motorSpeed"]) >= 6000.0f);
             QVERIFY(!entry["main"].toObject()["found"].toBool());
             QVERIFY(!entry["alternative"].toObject()["found"].toBool());
             // A cycle that fast is refused at entry.
@@ -242,7 +209,7 @@ void TestCliCompare::markedRowsAndRatiosAreSeparateRuns()
             continue;
         }
         QCOMPARE(run.exitCode, 0);
-        const QJsonObject separate = parseObject(run.out);
+        const QJsonObject separate = ParseObject(run.out);
         QCOMPARE(entry["motorSpeed"], separate["motorSpeed"]);
         QCOMPARE(entry["main"], separate["main"]);
         QCOMPARE(entry["alternative"], separate["alternative"]);
@@ -252,10 +219,10 @@ void TestCliCompare::markedRowsAndRatiosAreSeparateRuns()
 void TestCliCompare::noRatingPrintsNullUtilisation()
 {
     // Size "25" has no rating at 1/90.
-    const Run run = runCli(
+    const Run run = RunCli(
         {"compare", "--torque", "10", "--speed", "100", "--shaft", "output", "--ratio", "8"});
     QCOMPARE(run.exitCode, 0);
-    const QJsonArray sizes = parseObject(run.out)["sizes"].toArray();
+    const QJsonArray sizes = ParseObject(run.out)["sizes"].toArray();
     QVERIFY(sizes.at(0).toObject()["utilisation"].isNull());
     QCOMPARE(sizes.at(0).toObject()["lifeText"].toString(), QStringLiteral("0"));
     QVERIFY(sizes.at(1).toObject()["utilisation"].isDouble());
@@ -288,8 +255,8 @@ void TestCliCompare::refusalsAreThoseOfTheSizing_data()
 void TestCliCompare::refusalsAreThoseOfTheSizing()
 {
     QFETCH(QStringList, arguments);
-    const Run run = runCli(arguments);
-    const Run sizing = runCli(withCommand(
+    const Run run = RunCli(arguments);
+    const Run sizing = RunCli(withCommand(
         arguments, isCycle(arguments) ? QStringLiteral("cycle") : QStringLiteral("uniform")));
     QCOMPARE(sizing.exitCode, 2);
     QCOMPARE(run.exitCode, 2);
@@ -322,7 +289,7 @@ void TestCliCompare::refusalsOfCompare()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, named);
-    const Run run = runCli(arguments);
+    const Run run = RunCli(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.out.isEmpty(), run.out.constData());
     QCOMPARE(run.err.count('\n'), 1);

@@ -2,6 +2,8 @@
 // window as a PDF file, read back with poppler's pdfinfo and pdftotext.
 
 #include "cli/SheetCommands.h"
+#include "support/Cli.h"
+#include "support/Pdf.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,46 +18,13 @@
 #include <QTest>
 
 using namespace kalvent;
+using kalvent::testing::PdfInfo;
+using kalvent::testing::PdfText;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run RunCli(const QStringList& arguments)
-{
-    QProcess p;
-    p.start(QStringLiteral(KALVENT_BINARY_DIR "/src/cli/kalvent-cli"), arguments);
-    if (!p.waitForStarted())
-        return {};
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
-QString Tool(const QString& program, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed>").arg(program);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The PDF's text in its layout, lines and columns joined by one blank.
-QString PdfText(const QString& file)
-{
-    return Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")})
-        .simplified();
-}
-
-QString PdfInfo(const QString& file)
-{
-    return Tool(QStringLiteral("pdfinfo"), {file});
-}
+using kalvent::testing::Run;
+using kalvent::testing::RunSheetCli;
 
 const QStringList kUniform{"compare", "--torque", "108",     "--speed", "100",
                            "--shaft", "output",   "--ratio", "3"};
@@ -126,7 +95,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString out = dir.filePath(QStringLiteral("sheets"));
-        const Run run = RunCli(
+        const Run run = RunSheetCli(
             arguments + QStringList{"--sheets", out, "--reference", "R-1", "--customer", "Durand"});
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.err.isEmpty(), run.err.constData());
@@ -139,7 +108,7 @@ private slots:
         QCOMPARE(QDir(out).entryList(QDir::Files).size(), 1);
 
         // Apart from the sheet's path, the figures of compare without it.
-        const Run plain = RunCli(arguments);
+        const Run plain = RunSheetCli(arguments);
         QCOMPARE(plain.exitCode, 0);
         QCOMPARE(result, QJsonDocument::fromJson(plain.out).object());
 
@@ -169,11 +138,11 @@ private slots:
     // with exit 3 and nothing on stdout.
     void refusals()
     {
-        const Run identification = RunCli(kUniform + QStringList{"--reference", "R-1"});
+        const Run identification = RunSheetCli(kUniform + QStringList{"--reference", "R-1"});
         QCOMPARE(identification.exitCode, 2);
         QVERIFY(identification.err.startsWith("kalvent-cli: --reference: "));
 
-        const Run noFolder = RunCli(kUniform + QStringList{"--sheets"});
+        const Run noFolder = RunSheetCli(kUniform + QStringList{"--sheets"});
         QCOMPARE(noFolder.exitCode, 2);
         QVERIFY(noFolder.err.contains("--sheets"));
 
@@ -183,7 +152,7 @@ private slots:
         QFile file(blocked);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        const Run unwritable = RunCli(kUniform + QStringList{"--sheets", blocked});
+        const Run unwritable = RunSheetCli(kUniform + QStringList{"--sheets", blocked});
         QCOMPARE(unwritable.exitCode, 3);
         QVERIFY(unwritable.out.isEmpty());
         QVERIFY(!unwritable.err.isEmpty());

@@ -1,6 +1,7 @@
 // kalvent-cli and cycle tables: cycle --periods-file and show --format csv,
 // driven from outside as a script would.
 #include "core/ApplicationRecord.h"
+#include "support/Cli.h"
 #include "support/Records.h"
 
 #include <QDir>
@@ -13,35 +14,20 @@
 #include <limits>
 
 using namespace kalvent;
-using namespace kalvent::testing;
+using kalvent::testing::Bytes;
+using kalvent::testing::MakeRecord;
+using kalvent::testing::Run;
+using kalvent::testing::WriteFile;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
+// A run still going after a minute is killed and reports exit code -1.
 Run RunCli(const QStringList& arguments, const QByteArray& input = QByteArray())
 {
-    QProcess p;
-    p.start(QStringLiteral(KALVENT_BINARY_DIR "/src/cli/kalvent-cli"), arguments);
-    if (!p.waitForStarted())
-        return {};
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000))
-        p.kill();
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
+    kalvent::testing::RunOptions options;
+    options.input = input;
+    options.killOnTimeout = true;
+    return kalvent::testing::RunCli(arguments, options);
 }
 
 QByteArray Rows(int count, const QByteArray& row)
@@ -95,7 +81,7 @@ private slots:
         QVERIFY(QJsonDocument::fromJson(typed.out).object().contains("equivalentTorque"));
 
         const QString path = m_dir.filePath("cycle.csv");
-        Write(path, table);
+        WriteFile(path, table);
         const Run fromFile = RunCli(kCycle + QStringList{"--periods-file", path});
         QCOMPARE(fromFile.err, QByteArray());
         QCOMPARE(fromFile.exitCode, 0);
@@ -147,7 +133,7 @@ private slots:
         QFETCH(QStringList, more);
         QFETCH(QString, message);
         const QString path = m_dir.filePath("cycle.csv");
-        Write(path, table);
+        WriteFile(path, table);
         const Run run = RunCli(kCycle + QStringList{"--periods-file", path} + more);
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.out, QByteArray());
@@ -179,8 +165,8 @@ private slots:
     void showAsTableRoundTrip()
     {
         const QString path = m_dir.filePath("cycle.csv");
-        Write(path, "Durée (s);Ci (Nm);Cf (Nm);Vi (t/m);Vf (t/m)\n1,5;100;100;1000;1000\n"
-                    "0,1;-50,25;0;1500;0\n3;0,3;0,3;0;0\n");
+        WriteFile(path, "Durée (s);Ci (Nm);Cf (Nm);Vi (t/m);Vf (t/m)\n1,5;100;100;1000;1000\n"
+                        "0,1;-50,25;0;1500;0\n3;0,3;0,3;0;0\n");
         const QString data = m_dir.filePath("saved");
         const QStringList save = {"--save", "--reference", "PRESS-12", "--data-dir", data};
         const Run saved = RunCli(kCycle + QStringList{"--periods-file", path} + save);
@@ -237,7 +223,7 @@ private slots:
         QFETCH(QByteArray, err);
         const QString data = m_dir.filePath("data");
         QVERIFY(QDir().mkpath(data));
-        Write(data + "/KALVENT.Dat", file);
+        WriteFile(data + "/KALVENT.Dat", file);
         QStringList arguments = {"show", "--record", "0", "--data-dir", data};
         arguments += more.isEmpty() ? QStringList{"--format", "csv"} : more;
         const Run run = RunCli(arguments);

@@ -2,6 +2,7 @@
 // saves of uniform/cycle, driven from outside as a script would.
 #include "core/ApplicationRecord.h"
 #include "storage/Windows1252.h"
+#include "support/Cli.h"
 #include "support/Records.h"
 
 #include <QDir>
@@ -23,11 +24,15 @@
 #include <unistd.h>
 
 using namespace kalvent;
-using namespace kalvent::testing;
+using kalvent::testing::Bytes;
+using kalvent::testing::MakeRecord;
+using kalvent::testing::Numbered;
+using kalvent::testing::ReadFile;
+using kalvent::testing::WriteFile;
 
 namespace {
 
-const QString kProgram = QStringLiteral(KALVENT_BINARY_DIR "/src/cli/kalvent-cli");
+const QString kProgram = kalvent::testing::kCliProgram;
 
 struct Result {
     int exitCode = -1;
@@ -48,19 +53,6 @@ Result Run(const QString& program, const QStringList& arguments)
         p.kill();
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
             p.readAllStandardError()};
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 bool Permitted(const QString& program, const QStringList& arguments)
@@ -138,7 +130,7 @@ void TestCliData::listEmptyAndMissing()
     QVERIFY2(r.err.contains("KALVENT.Dat") && r.err.contains("No such file"), r.err);
     QVERIFY(!QFile::exists(dataFile()));
 
-    Write(dataFile(), {});
+    WriteFile(dataFile(), {});
     r = cli({"list", "--by", "customer"});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out.trimmed(), QByteArray("[]"));
@@ -176,7 +168,7 @@ void TestCliData::listOrders()
     QByteArray file;
     for (qsizetype i = 0; i < references.size(); ++i)
         file += Bytes(MakeRecord(references[i].toStdString(), customers[i].toStdString()));
-    Write(dataFile(), file);
+    WriteFile(dataFile(), file);
     const Result r = cli(QStringList{"list"} + by);
     QCOMPARE(r.exitCode, 0);
     const QJsonArray rows = QJsonDocument::fromJson(r.out).array();
@@ -205,7 +197,7 @@ void TestCliData::listWritesEveryByte()
         const std::string reference(1, static_cast<char>('a' + customers.size()));
         file += Bytes(MakeRecord(reference, text.toStdString()));
     }
-    Write(dataFile(), file);
+    WriteFile(dataFile(), file);
     const Result r = cli({"list"});
     QCOMPARE(r.exitCode, 0);
     for (const char c : r.out)
@@ -239,7 +231,7 @@ void TestCliData::showEveryField()
         a.speedStart[i] = 1.0e9f + static_cast<float>(i);
         a.speedEnd[i] = static_cast<float>(i) / 3.0f;
     }
-    Write(dataFile(), Numbered(1) + Bytes(a));
+    WriteFile(dataFile(), Numbered(1) + Bytes(a));
     const Result r = cli({"show", "--record", "1"});
     QCOMPARE(r.exitCode, 0);
     const QJsonObject o = QJsonDocument::fromJson(r.out).object();
@@ -290,7 +282,7 @@ void TestCliData::showKind()
     ApplicationRecord a = MakeRecord("K", "C", 20.0f);
     a.periodCount = static_cast<std::uint8_t>(periods);
     a.torqueEnd[0] = torqueEnd;
-    Write(dataFile(), Bytes(a));
+    WriteFile(dataFile(), Bytes(a));
     const Result r = cli({"show", "--record", "0"});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(QJsonDocument::fromJson(r.out).object()["kind"].toString(), kind);
@@ -326,12 +318,12 @@ void TestCliData::badArguments()
     QFETCH(QByteArray, message);
     QByteArray file = Numbered(3);
     file[356 + 63] = 0; // record 1: no period
-    Write(dataFile(), file);
+    WriteFile(dataFile(), file);
     const Result r = cli(arguments);
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(r.err.contains(message), r.err);
     QVERIFY(r.out.isEmpty());
-    QCOMPARE(Read(dataFile()), file);
+    QCOMPARE(ReadFile(dataFile()), file);
 }
 
 void TestCliData::savedRecordIsByteExact_data()
@@ -387,10 +379,10 @@ void TestCliData::savedRecordIsByteExact()
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, record);
     const QByteArray before = Numbered(2);
-    Write(dataFile(), before);
+    WriteFile(dataFile(), before);
     const Result r = cli(arguments);
     QVERIFY2(r.exitCode == 0, r.err);
-    const QByteArray after = Read(dataFile());
+    const QByteArray after = ReadFile(dataFile());
     QCOMPARE(after.size(), 3 * 356);
     QCOMPARE(after.left(2 * 356), before);
     // Bytes after a text's length are not significant: compare each text's
@@ -414,10 +406,10 @@ void TestCliData::savedRecordIsByteExact()
 void TestCliData::deleteFirstOfThree()
 {
     const QByteArray before = Numbered(3);
-    Write(dataFile(), before);
+    WriteFile(dataFile(), before);
     const Result r = cli({"delete", "--record", "0"});
     QVERIFY2(r.exitCode == 0, r.err);
-    QCOMPARE(Read(dataFile()), before.mid(356));
+    QCOMPARE(ReadFile(dataFile()), before.mid(356));
     QCOMPARE(leftovers(), QStringList{"KALVENT.Dat"});
 }
 
@@ -454,7 +446,7 @@ void TestCliData::resultCannotBeWritten()
     QFETCH(QByteArray, note);
     if (!QFile::exists("/dev/full"))
         QSKIP("no /dev/full here");
-    Write(dataFile(), Numbered(3));
+    WriteFile(dataFile(), Numbered(3));
     QProcess p;
     p.setStandardOutputFile("/dev/full");
     // The sizing commands take a data directory only to save.
@@ -469,7 +461,7 @@ void TestCliData::resultCannotBeWritten()
     QCOMPARE(p.exitCode(), exitCode);
     QVERIFY2(err.contains("standard output") && err.contains("No space left on device"), err);
     QVERIFY2(err.contains(note), err);
-    QCOMPARE(Read(dataFile()).size(), recordsAfter * 356);
+    QCOMPARE(ReadFile(dataFile()).size(), recordsAfter * 356);
 }
 
 void TestCliData::injectedFault_data()
@@ -503,7 +495,7 @@ void TestCliData::injectedFault()
     if (!Permitted("strace", {"-o", "/dev/null", "true"}))
         QSKIP("strace cannot trace here");
     const QByteArray before = Numbered(3);
-    Write(dataFile(), before);
+    WriteFile(dataFile(), before);
     const Result r = Run("strace", {"-o", "/dev/null", "-e", "inject=" + inject, kProgram, "delete",
                                     "--record", "1", "--data-dir", m_dir->path()});
     if (reason.isEmpty()) {
@@ -514,7 +506,7 @@ void TestCliData::injectedFault()
     }
     QByteArray after = before;
     after.remove(356, 356);
-    QCOMPARE(Read(dataFile()), state == "old" ? before : after);
+    QCOMPARE(ReadFile(dataFile()), state == "old" ? before : after);
 
     // The next run cleans up what was left.
     const Result list = cli({"list"});
@@ -546,7 +538,7 @@ void TestCliData::diskFull()
     const QString mount = m_dir->path() + "/disk";
     QVERIFY(QDir().mkpath(mount));
     const QByteArray before = Numbered(1024);
-    Write(seed, before);
+    WriteFile(seed, before);
     const QString script =
         QStringLiteral("set -u; mount -t tmpfs -o size=512k tmpfs \"$1\" || exit 99; "
                        "cp \"$2\" \"$1/KALVENT.Dat\"; "
@@ -560,10 +552,11 @@ void TestCliData::diskFull()
     if (r.exitCode == 99)
         QSKIP("tmpfs cannot be mounted here");
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(Read(m_dir->path() + "/rc").trimmed(), QByteArray("3"));
-    QVERIFY2(Read(m_dir->path() + "/err").contains(message.toUtf8()), Read(m_dir->path() + "/err"));
-    QVERIFY(Read(m_dir->path() + "/after") == before);
-    QCOMPARE(Read(m_dir->path() + "/left").trimmed(), QByteArray("KALVENT.Dat"));
+    QCOMPARE(ReadFile(m_dir->path() + "/rc").trimmed(), QByteArray("3"));
+    QVERIFY2(ReadFile(m_dir->path() + "/err").contains(message.toUtf8()),
+             ReadFile(m_dir->path() + "/err"));
+    QVERIFY(ReadFile(m_dir->path() + "/after") == before);
+    QCOMPARE(ReadFile(m_dir->path() + "/left").trimmed(), QByteArray("KALVENT.Dat"));
 }
 
 void TestCliData::readOnlyDirectory()
@@ -573,7 +566,7 @@ void TestCliData::readOnlyDirectory()
     const QString dir = m_dir->path() + "/data";
     QVERIFY(QDir().mkpath(dir));
     const QByteArray before = Numbered(3);
-    Write(dir + "/KALVENT.Dat", before);
+    WriteFile(dir + "/KALVENT.Dat", before);
     const QString out = m_dir->path();
     const QString script = QStringLiteral(
         "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" || exit 99; "
@@ -587,13 +580,13 @@ void TestCliData::readOnlyDirectory()
         QSKIP("a read-only bind mount cannot be made here");
     QCOMPARE(r.exitCode, 0);
     for (const char* op : {"delete", "save"}) {
-        QCOMPARE(Read(out + "/" + op + ".rc").trimmed(), QByteArray("3"));
-        QVERIFY2(Read(out + "/" + op + ".err").contains("Read-only file system"),
-                 Read(out + "/" + op + ".err"));
+        QCOMPARE(ReadFile(out + "/" + op + ".rc").trimmed(), QByteArray("3"));
+        QVERIFY2(ReadFile(out + "/" + op + ".err").contains("Read-only file system"),
+                 ReadFile(out + "/" + op + ".err"));
     }
-    QCOMPARE(Read(out + "/list.rc").trimmed(), QByteArray("0"));
-    QCOMPARE(QJsonDocument::fromJson(Read(out + "/list.out")).array().size(), 3);
-    QCOMPARE(Read(dir + "/KALVENT.Dat"), before);
+    QCOMPARE(ReadFile(out + "/list.rc").trimmed(), QByteArray("0"));
+    QCOMPARE(QJsonDocument::fromJson(ReadFile(out + "/list.out")).array().size(), 3);
+    QCOMPARE(ReadFile(dir + "/KALVENT.Dat"), before);
     QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"KALVENT.Dat"});
 }
 
@@ -608,7 +601,7 @@ void TestCliData::noInodeLeft()
     const QString mount = m_dir->path() + "/disk";
     QVERIFY(QDir().mkpath(mount));
     const QByteArray before = Numbered(3);
-    Write(seed, before);
+    WriteFile(seed, before);
     const QString script = QStringLiteral(
         "set -u; mount -t tmpfs -o size=64k,nr_inodes=2 tmpfs \"$1\" || exit 99; "
         "cp \"$2\" \"$1/KALVENT.Dat\"; "
@@ -624,23 +617,23 @@ void TestCliData::noInodeLeft()
     if (r.exitCode == 99)
         QSKIP("tmpfs cannot be mounted here");
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(Read(out + "/list.rc").trimmed(), QByteArray("0"));
-    QCOMPARE(QJsonDocument::fromJson(Read(out + "/list.out")).array().size(), 3);
-    QCOMPARE(Read(out + "/show.rc").trimmed(), QByteArray("0"));
-    QCOMPARE(QJsonDocument::fromJson(Read(out + "/show.out")).object()["reference"].toString(),
+    QCOMPARE(ReadFile(out + "/list.rc").trimmed(), QByteArray("0"));
+    QCOMPARE(QJsonDocument::fromJson(ReadFile(out + "/list.out")).array().size(), 3);
+    QCOMPARE(ReadFile(out + "/show.rc").trimmed(), QByteArray("0"));
+    QCOMPARE(QJsonDocument::fromJson(ReadFile(out + "/show.out")).object()["reference"].toString(),
              QStringLiteral("REF-2"));
     for (const char* op : {"delete", "save"}) {
-        const QByteArray err = Read(out + "/" + op + ".err");
-        QCOMPARE(Read(out + "/" + op + ".rc").trimmed(), QByteArray("3"));
+        const QByteArray err = ReadFile(out + "/" + op + ".err");
+        QCOMPARE(ReadFile(out + "/" + op + ".rc").trimmed(), QByteArray("3"));
         QVERIFY2(err.contains("KALVENT.Dat") && err.contains("No space left on device"), err);
     }
-    QVERIFY(Read(out + "/after") == before);
-    QCOMPARE(Read(out + "/left").trimmed(), QByteArray("KALVENT.Dat"));
+    QVERIFY(ReadFile(out + "/after") == before);
+    QCOMPARE(ReadFile(out + "/left").trimmed(), QByteArray("KALVENT.Dat"));
 }
 
 void TestCliData::busy()
 {
-    Write(dataFile(), Numbered(2));
+    WriteFile(dataFile(), Numbered(2));
     QLockFile other(m_dir->path() + "/KALVENT.lock");
     QVERIFY(other.tryLock());
     QElapsedTimer timer;
@@ -650,7 +643,7 @@ void TestCliData::busy()
     QVERIFY2(r.err.contains("busy"), r.err);
     QVERIFY(timer.elapsed() >= 1000);
     other.unlock();
-    QCOMPARE(Read(dataFile()), Numbered(2));
+    QCOMPARE(ReadFile(dataFile()), Numbered(2));
     QCOMPARE(cli({"delete", "--record", "0"}).exitCode, 0);
 }
 
@@ -659,7 +652,7 @@ void TestCliData::concurrentSaveAndDelete()
     // One script appends 25 new applications while another deletes the 25
     // old ones from the front: every update survives.
     const int count = 25;
-    Write(dataFile(), Numbered(count));
+    WriteFile(dataFile(), Numbered(count));
     const QString dir = m_dir->path();
     QProcess saver;
     QProcess deleter;
@@ -686,7 +679,7 @@ void TestCliData::concurrentSaveAndDelete()
     // Every customer is "C": the shell sort leaves them in file order.
     for (int i = 0; i < count; ++i)
         QCOMPARE(rows[i].toObject()["reference"].toString(), QStringLiteral("NEW-%1").arg(i));
-    QCOMPARE(Read(dataFile()).size(), count * 356);
+    QCOMPARE(ReadFile(dataFile()).size(), count * 356);
 }
 
 void TestCliData::plantedLockLink_data()
@@ -708,12 +701,12 @@ void TestCliData::plantedLockLink()
     for (const bool existing : {true, false}) {
         init();
         const QByteArray before = Numbered(2);
-        Write(dataFile(), before);
+        WriteFile(dataFile(), before);
         QTemporaryDir elsewhere;
         QVERIFY(elsewhere.isValid());
         const QString victim = elsewhere.filePath("victim");
         if (existing) {
-            Write(victim, "keep me\n");
+            WriteFile(victim, "keep me\n");
             if (::getuid() == 0)
                 QCOMPARE(::chown(QFile::encodeName(victim).constData(), 65534, 65534), 0);
         }
@@ -721,8 +714,8 @@ void TestCliData::plantedLockLink()
         const Result r = cli(arguments);
         QCOMPARE(r.exitCode, 3);
         QVERIFY2(r.err.contains("KALVENT.lock") && r.err.contains("symbolic link"), r.err);
-        QCOMPARE(Read(victim), existing ? QByteArray("keep me\n") : QByteArray("<missing>"));
-        QCOMPARE(Read(dataFile()), before);
+        QCOMPARE(ReadFile(victim), existing ? QByteArray("keep me\n") : QByteArray("<missing>"));
+        QCOMPARE(ReadFile(dataFile()), before);
     }
 }
 
@@ -733,7 +726,7 @@ void TestCliData::linkedDataFile()
     const QString local = m_dir->path() + "/local";
     QVERIFY(QDir().mkpath(shared) && QDir().mkpath(local));
     const QByteArray before = Numbered(3);
-    Write(shared + "/shared.dat", before);
+    WriteFile(shared + "/shared.dat", before);
     QVERIFY(QFile::link("../shared/shared.dat", local + "/KALVENT.Dat"));
     const auto run = [&](QStringList arguments) {
         return Run(kProgram, arguments << "--data-dir" << local);
@@ -750,7 +743,7 @@ void TestCliData::linkedDataFile()
 
     // Every change went to the shared file; the link is still a link.
     QVERIFY(QFileInfo(local + "/KALVENT.Dat").isSymLink());
-    const QByteArray after = Read(shared + "/shared.dat");
+    const QByteArray after = ReadFile(shared + "/shared.dat");
     QCOMPARE(after.size(), 4 * 356);
     QCOMPARE(after.left(2 * 356), before.mid(356));
     QCOMPARE(after.mid(2 * 356, 4), QByteArray("\x03NEW", 4));
@@ -768,7 +761,7 @@ void TestCliData::linkedDataFile()
     QCOMPARE(r.exitCode, 3);
     QVERIFY2(r.err.contains("busy"), r.err);
     other.unlock();
-    QCOMPARE(Read(shared + "/shared.dat"), after);
+    QCOMPARE(ReadFile(shared + "/shared.dat"), after);
 }
 
 void TestCliData::specialFileInPlaceOfDataFile_data()
@@ -859,7 +852,7 @@ void TestCliData::failureAfterTheChange()
     if (!Permitted("strace", {"-o", "/dev/null", "true"}))
         QSKIP("strace cannot trace here");
     const QByteArray before = Numbered(3);
-    Write(dataFile(), before);
+    WriteFile(dataFile(), before);
     const int path = static_cast<int>(strace.indexOf("KALVENT.Dat"));
     if (path >= 0)
         strace[path] = dataFile();
@@ -871,7 +864,7 @@ void TestCliData::failureAfterTheChange()
     QVERIFY2(r.err.contains("warning") && r.err.contains(warning) &&
                  r.err.contains("Input/output error"),
              r.err);
-    QCOMPARE(Read(dataFile()).size(), recordsAfter * 356);
+    QCOMPARE(ReadFile(dataFile()).size(), recordsAfter * 356);
     // A second look finds the change made once.
     const Result list = cli({"list"});
     QCOMPARE(QJsonDocument::fromJson(list.out).array().size(), recordsAfter);

@@ -3,6 +3,8 @@
 // loads. With a sheet option the run goes on in kalvent-cli-sheets, found
 // beside kalvent-cli as installed, and only there.
 
+#include "support/Cli.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,29 +18,24 @@
 
 namespace {
 
-const QString kProgram = QStringLiteral(KALVENT_BINARY_DIR "/src/cli/kalvent-cli");
+const QString kProgram = kalvent::testing::kCliProgram;
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using kalvent::testing::Run;
 
+// With `traceLibraries`, the dynamic loader reports the libraries it loads
+// on the standard error.
 Run RunCli(const QString& program, const QStringList& arguments, const QByteArray& input = {},
            bool traceLibraries = false)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (traceLibraries)
         env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
-    p.setProcessEnvironment(env);
-    p.start(program, arguments);
-    if (!p.waitForStarted())
-        return {};
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    kalvent::testing::RunOptions options;
+    options.input = input;
+    options.timeoutMs = 120000;
+    options.program = program;
+    options.environment = env;
+    return kalvent::testing::RunCli(arguments, options);
 }
 
 // The shared objects that the loader initialised, by file name.

@@ -4,6 +4,8 @@
 
 #include "cli/SheetCommands.h"
 #include "cli/SizingCommands.h"
+#include "support/Cli.h"
+#include "support/Pdf.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,25 +22,16 @@
 #include <unistd.h>
 
 using namespace kalvent;
+using kalvent::testing::PdfInfo;
+using kalvent::testing::PdfPages;
+using kalvent::testing::PdfText;
+using kalvent::testing::ReadFile;
+using kalvent::testing::Tool;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run RunCli(const QStringList& arguments)
-{
-    QProcess p;
-    p.start(QStringLiteral(KALVENT_BINARY_DIR "/src/cli/kalvent-cli"), arguments);
-    if (!p.waitForStarted())
-        return {};
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
+using kalvent::testing::Run;
+using kalvent::testing::RunSheetCli;
 
 // Another program that runs kalvent-cli (unshare, strace); LeakSanitizer
 // cannot work under strace, so sanitized builds leave it out there.
@@ -61,12 +54,6 @@ bool Permitted(const QString& program, const QStringList& arguments)
            RunUnder(program, arguments).exitCode == 0;
 }
 
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 bool IsWholePdf(const QString& path)
 {
     const QByteArray bytes = ReadFile(path);
@@ -74,32 +61,9 @@ bool IsWholePdf(const QString& path)
            bytes.right(64).contains("%%EOF");
 }
 
-QString Tool(const QString& program, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed>").arg(program);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The PDF's text in its layout, lines and columns joined by one blank.
-QString PdfText(const QString& file)
-{
-    return Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")})
-        .simplified();
-}
-
-int PdfPages(const QString& file)
-{
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                       .match(Tool(QStringLiteral("pdfinfo"), {file}));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
 bool IsA4(const QString& file)
 {
-    return Tool(QStringLiteral("pdfinfo"), {file}).contains(QStringLiteral("(A4)"));
+    return PdfInfo(file).contains(QStringLiteral("(A4)"));
 }
 
 const QStringList kUniformBoth = {"uniform", "--torque", "25",      "--speed", "1500",
@@ -229,7 +193,7 @@ void TestCliSheets::refusedArguments()
     QFETCH(QString, named);
     QVERIFY_THROWS_EXCEPTION(cli::RequestError, cli::TakeSheetArguments(arguments));
     // The program says so and writes nothing.
-    const Run run = RunCli(arguments);
+    const Run run = RunSheetCli(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(named.toUtf8()), run.err.constData());
@@ -268,7 +232,7 @@ void TestCliSheets::sheetFiles()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString out = dir.filePath(QStringLiteral("sheets"));
-    const Run run = RunCli(
+    const Run run = RunSheetCli(
         arguments + QStringList{"--sheets", out, "--reference", "R-1", "--customer", "Durand"});
     QCOMPARE(run.exitCode, 0);
     const QJsonObject result = QJsonDocument::fromJson(run.out).object();
@@ -302,8 +266,8 @@ void TestCliSheets::typedPeriodTexts()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const Run run =
-        RunCli({"cycle", "--shaft", "output", "--ratio", "2", "--lang", "fr", "--period",
-                "2.50,10.0,-4,50.00,75", "--period", "1, 3 ,3,75,0", "--sheets", dir.path()});
+        RunSheetCli({"cycle", "--shaft", "output", "--ratio", "2", "--lang", "fr", "--period",
+                     "2.50,10.0,-4,50.00,75", "--period", "1, 3 ,3,75,0", "--sheets", dir.path()});
     QCOMPARE(run.exitCode, 0);
     const QString text = PdfText(dir.filePath(QStringLiteral("sheet-1.pdf")));
     QVERIFY2(text.contains(QStringLiteral("1 2.50 10.0 -4 50.00 75 2 1 3 3 75 0")),
@@ -315,9 +279,9 @@ void TestCliSheets::saveAndSheets()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const Run run =
-        RunCli(kUniformBoth + QStringList{"--save", "--reference", "R-7", "--data-dir",
-                                          dir.filePath("data"), "--sheets", dir.filePath("s")});
+    const Run run = RunSheetCli(kUniformBoth + QStringList{"--save", "--reference", "R-7",
+                                                           "--data-dir", dir.filePath("data"),
+                                                           "--sheets", dir.filePath("s")});
     QCOMPARE(run.exitCode, 0);
     const QJsonObject result = QJsonDocument::fromJson(run.out).object();
     QVERIFY(result.contains("recordNumber"));
@@ -334,7 +298,7 @@ void TestCliSheets::unwritableFolder()
     QFile file(blocked);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    const Run run = RunCli(kUniformBoth + QStringList{"--sheets", blocked});
+    const Run run = RunSheetCli(kUniformBoth + QStringList{"--sheets", blocked});
     QCOMPARE(run.exitCode, 3);
     QVERIFY(run.out.isEmpty());
     QVERIFY(!run.err.isEmpty());
@@ -359,7 +323,7 @@ void TestCliSheets::plantedLinksAreReplaced()
     QVERIFY(QFile::link(thesis, folder + "/sheet-1.pdf"));
     QVERIFY(QFile::link(unmade, folder + "/sheet-2.pdf"));
 
-    const Run run = RunCli(kUniformBoth + QStringList{"--sheets", folder});
+    const Run run = RunSheetCli(kUniformBoth + QStringList{"--sheets", folder});
     QVERIFY2(run.exitCode == 0, run.err);
     QCOMPARE(ReadFile(thesis), QByteArray("chapter 1\n"));
     QVERIFY(!QFileInfo::exists(unmade));
@@ -513,8 +477,9 @@ void TestCliSheets::onePdfFile()
     QVERIFY(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("all.pdf"));
     const QString out = dir.filePath(QStringLiteral("sheets"));
-    const Run run = RunCli(arguments + QStringList{"--sheets-pdf", file, "--sheets", out,
-                                                   "--reference", "R-1", "--customer", "Durand"});
+    const Run run =
+        RunSheetCli(arguments + QStringList{"--sheets-pdf", file, "--sheets", out, "--reference",
+                                            "R-1", "--customer", "Durand"});
     QVERIFY2(run.exitCode == 0, run.err.constData());
     const QJsonObject result = QJsonDocument::fromJson(run.out).object();
     QCOMPARE(result["sheetsPdfPages"].toInt(), titles.size());

@@ -2,6 +2,7 @@
 #include "core/Catalogue.h"
 #include "core/Selection.h"
 #include "core/SharedState.h"
+#include "support/Cli.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -12,44 +13,9 @@
 #include <QTest>
 
 using namespace kalvent;
+using namespace kalvent::testing;
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runCli(const QStringList& arguments, const QByteArray& input = QByteArray())
-{
-    QProcess p;
-    p.start(QStringLiteral(KALVENT_BINARY_DIR "/src/cli/kalvent-cli"), arguments);
-    if (!p.waitForStarted())
-        return {};
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
-QJsonObject parseObject(const QByteArray& line)
-{
-    return QJsonDocument::fromJson(line).object();
-}
-
-// A JSON number read back as a double and rounded to 32 bits.
-float asFloat(const QJsonValue& v)
-{
-    return static_cast<float>(v.toDouble());
-}
-
-QStringList sortedKeys(const QJsonObject& o)
-{
-    QStringList keys = o.keys();
-    keys.sort();
-    return keys;
-}
 
 const QStringList kProposalKeys = {"efficiencyText", "exactRatioText", "found",
                                    "leadAngle",      "lifeText",       "size",
@@ -57,15 +23,15 @@ const QStringList kProposalKeys = {"efficiencyText", "exactRatioText", "found",
 
 void compareProposal(const QJsonObject& json, const SelectionResult& p)
 {
-    QCOMPARE(sortedKeys(json), kProposalKeys);
+    QCOMPARE(SortedKeys(json), kProposalKeys);
     QCOMPARE(json["found"].toBool(), p.found);
     QCOMPARE(json["size"].toInt(), p.size);
     QCOMPARE(json["sizeLabel"].toString(), QString::fromStdString(p.sizeLabel));
     QCOMPARE(json["exactRatioText"].toString(), QString::fromStdString(p.exactRatioText));
     QCOMPARE(json["lifeText"].toString(), QString::fromStdString(p.lifeText));
     QCOMPARE(json["efficiencyText"].toString(), QString::fromStdString(p.efficiencyText));
-    QCOMPARE(asFloat(json["leadAngle"]), p.leadAngle);
-    QCOMPARE(asFloat(json["slidingFactor"]), p.slidingFactor);
+    QCOMPARE(AsFloat(json["leadAngle"]), p.leadAngle);
+    QCOMPARE(AsFloat(json["slidingFactor"]), p.slidingFactor);
 }
 
 } // namespace
@@ -115,22 +81,22 @@ void TestCliSizing::rating()
     QFETCH(int, ratio);
     QFETCH(int, shaft);
     QFETCH(float, speed);
-    const Run run = runCli(QStringList{"rating"} + arguments);
+    const Run run = RunCli(QStringList{"rating"} + arguments);
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.err.isEmpty());
-    const QJsonObject o = parseObject(run.out);
-    QCOMPARE(sortedKeys(o),
+    const QJsonObject o = ParseObject(run.out);
+    QCOMPARE(SortedKeys(o),
              QStringList({"efficiency", "leadAngle", "maxTorque", "ratedTorque", "slidingFactor",
                           "startEfficiency", "wheelTeeth", "wormThreads"}));
     const Rating r = LookupRating(size, ratio, static_cast<ReferenceShaft>(shaft), speed);
-    QCOMPARE(asFloat(o["ratedTorque"]), r.ratedTorque);
+    QCOMPARE(AsFloat(o["ratedTorque"]), r.ratedTorque);
     QCOMPARE(o["maxTorque"].toInt(), r.maxTorque);
     QCOMPARE(o["wormThreads"].toInt(), r.wormThreads);
     QCOMPARE(o["wheelTeeth"].toInt(), r.wheelTeeth);
-    QCOMPARE(asFloat(o["leadAngle"]), r.leadAngle);
-    QCOMPARE(asFloat(o["slidingFactor"]), r.slidingFactor);
-    QCOMPARE(asFloat(o["efficiency"]), r.efficiency);
-    QCOMPARE(asFloat(o["startEfficiency"]), r.startEfficiency);
+    QCOMPARE(AsFloat(o["leadAngle"]), r.leadAngle);
+    QCOMPARE(AsFloat(o["slidingFactor"]), r.slidingFactor);
+    QCOMPARE(AsFloat(o["efficiency"]), r.efficiency);
+    QCOMPARE(AsFloat(o["startEfficiency"]), r.startEfficiency);
     if (size == 4) {
         QVERIFY(std::fabs(o["ratedTorque"].toDouble() - 180) < 1.0);
         QVERIFY(std::fabs(o["efficiency"].toDouble() - 0.89) < 0.005);
@@ -173,10 +139,10 @@ void TestCliSizing::uniform()
     QFETCH(int, life);
     QFETCH(int, sector);
     QFETCH(int, language);
-    const Run run = runCli(QStringList{"uniform"} + arguments);
+    const Run run = RunCli(QStringList{"uniform"} + arguments);
     QCOMPARE(run.exitCode, 0);
-    const QJsonObject o = parseObject(run.out);
-    QCOMPARE(sortedKeys(o), QStringList({"alternative", "main", "motorSpeed", "notice"}));
+    const QJsonObject o = ParseObject(run.out);
+    QCOMPARE(SortedKeys(o), QStringList({"alternative", "main", "motorSpeed", "notice"}));
 
     SharedState.CurrentLanguage = static_cast<std::uint8_t>(language);
     SharedState.CurrentApplication.life = life;
@@ -185,7 +151,7 @@ void TestCliSizing::uniform()
         SelectUniformLoad(torque, speed, static_cast<ReferenceShaft>(shaft), ratio);
     compareProposal(o["main"].toObject(), SharedState.Main);
     compareProposal(o["alternative"].toObject(), SharedState.Alternative);
-    QCOMPARE(asFloat(o["motorSpeed"]), SharedState.MotorSpeed);
+    QCOMPARE(AsFloat(o["motorSpeed"]), SharedState.MotorSpeed);
     QCOMPARE(o["notice"].toString(), QString::fromStdString(notice));
 }
 
@@ -215,32 +181,32 @@ void TestCliSizing::cycle()
     QFETCH(double, torqueHigh);
     QFETCH(float, speed);
     QFETCH(float, motorSpeed);
-    const Run run = runCli(QStringList{"cycle"} + arguments);
+    const Run run = RunCli(QStringList{"cycle"} + arguments);
     QCOMPARE(run.exitCode, 0);
-    const QJsonObject o = parseObject(run.out);
-    QCOMPARE(sortedKeys(o),
+    const QJsonObject o = ParseObject(run.out);
+    QCOMPARE(SortedKeys(o),
              QStringList({"alternative", "equivalentSpeed", "equivalentTorque", "main",
                           "motorSpeed", "notice", "outcome", "peakTorque", "pieces"}));
     QCOMPARE(o["outcome"].toString(), QStringLiteral("sized"));
     QCOMPARE(o["pieces"].toInt(), pieces);
     QVERIFY(o["equivalentTorque"].toDouble() >= torqueLow);
     QVERIFY(o["equivalentTorque"].toDouble() <= torqueHigh);
-    QCOMPARE(asFloat(o["equivalentSpeed"]), speed);
-    QCOMPARE(asFloat(o["motorSpeed"]), motorSpeed);
+    QCOMPARE(AsFloat(o["equivalentSpeed"]), speed);
+    QCOMPARE(AsFloat(o["motorSpeed"]), motorSpeed);
     QVERIFY(o["main"].toObject()["found"].toBool());
 }
 
 void TestCliSizing::cycleWithoutLoad()
 {
-    const Run run = runCli({"cycle", "--shaft", "input", "--ratio", "0", "--period",
+    const Run run = RunCli({"cycle", "--shaft", "input", "--ratio", "0", "--period",
                             "1,0,0,100,200", "--period", "3,20,20,0,0"});
     QCOMPARE(run.exitCode, 0);
-    const QJsonObject o = parseObject(run.out);
+    const QJsonObject o = ParseObject(run.out);
     QCOMPARE(o["outcome"].toString(), QStringLiteral("noLoad"));
     QVERIFY(!o.contains("main"));
     QVERIFY(!o.contains("alternative"));
-    QCOMPARE(asFloat(o["motorSpeed"]), 200.0f);
-    QCOMPARE(asFloat(o["peakTorque"]), 20.0f);
+    QCOMPARE(AsFloat(o["motorSpeed"]), 200.0f);
+    QCOMPARE(AsFloat(o["peakTorque"]), 20.0f);
     QCOMPARE(o["pieces"].toInt(), 2);
 }
 
@@ -331,7 +297,7 @@ void TestCliSizing::refusals()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, named);
-    const Run run = runCli(arguments);
+    const Run run = RunCli(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.out.isEmpty(), run.out.constData());
     QCOMPARE(run.err.count('\n'), 1);
@@ -351,25 +317,25 @@ void TestCliSizing::batch()
         "\"periods\":[[1,100,100,1000,1000],[1,0,0,0,0]]}\n"
         "{\"command\":\"cycle\",\"shaft\":\"input\",\"ratio\":2,\"periods\":[[0,1,1,1,1]]}\n"
         "{\"command\":\"spin\"}\n";
-    const Run run = runCli({"batch"}, input);
+    const Run run = RunCli({"batch"}, input);
     QCOMPARE(run.exitCode, 0);
     const QList<QByteArray> lines = run.out.trimmed().split('\n');
     QCOMPARE(lines.size(), 7);
 
     const auto same = [](const QByteArray& line, const QStringList& arguments) {
-        const Run single = runCli(arguments);
-        return single.exitCode == 0 && parseObject(line) == parseObject(single.out);
+        const Run single = RunCli(arguments);
+        return single.exitCode == 0 && ParseObject(line) == ParseObject(single.out);
     };
     QVERIFY(same(lines[0],
                  {"rating", "--size", "4", "--ratio", "2", "--shaft", "output", "--speed", "100"}));
-    QVERIFY(parseObject(lines[1])["error"].toString().startsWith("torque"));
+    QVERIFY(ParseObject(lines[1])["error"].toString().startsWith("torque"));
     QVERIFY(same(lines[2], {"uniform", "--torque", "-40", "--speed", "900", "--shaft", "input",
                             "--ratio", "5", "--life", "30000", "--sector", "120", "--lang", "fr"}));
-    QVERIFY(parseObject(lines[3]).contains("error"));
+    QVERIFY(ParseObject(lines[3]).contains("error"));
     QVERIFY(same(lines[4], {"cycle", "--shaft", "input", "--ratio", "2", "--period",
                             "1,100,100,1000,1000", "--period", "1,0,0,0,0"}));
-    QVERIFY(parseObject(lines[5])["error"].toString().startsWith("periods"));
-    QVERIFY(parseObject(lines[6]).contains("error"));
+    QVERIFY(ParseObject(lines[5])["error"].toString().startsWith("periods"));
+    QVERIFY(ParseObject(lines[6]).contains("error"));
 }
 
 void TestCliSizing::saveRefusals_data()
@@ -387,7 +353,7 @@ void TestCliSizing::saveRefusals()
     QFETCH(QStringList, extra);
     QFETCH(QString, named);
     QTemporaryDir dir;
-    const Run run = runCli(QStringList{"uniform", "--torque", "10", "--speed", "100", "--shaft",
+    const Run run = RunCli(QStringList{"uniform", "--torque", "10", "--speed", "100", "--shaft",
                                        "output", "--ratio", "2", "--data-dir", dir.path()} +
                            extra);
     QCOMPARE(run.exitCode, 2);
@@ -401,12 +367,12 @@ void TestCliSizing::saveUniform()
 {
     QTemporaryDir dir;
     const QString reference = QStringLiteral("Réf-0123456789012345678901234567"); // 33 chars
-    const Run run = runCli({"uniform", "--torque",   "-12.5",   "--speed",    "300",
+    const Run run = RunCli({"uniform", "--torque",   "-12.5",   "--speed",    "300",
                             "--shaft", "input",      "--ratio", "4",          "--life",
                             "30000",   "--sector",   "180",     "--save",     "--reference",
                             reference, "--customer", "ACME",    "--data-dir", dir.path()});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(parseObject(run.out)["recordNumber"].toInt(), 0);
+    QCOMPARE(ParseObject(run.out)["recordNumber"].toInt(), 0);
 
     QFile file(dir.path() + "/KALVENT.Dat");
     QVERIFY(file.open(QIODevice::ReadOnly));

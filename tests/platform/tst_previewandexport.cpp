@@ -2,6 +2,7 @@
 // the pages of one document, and that document as one PDF file that
 // replaces its name only once it is whole.
 #include "platform/PreviewAndExport.h"
+#include "support/Pdf.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 
 using namespace kalvent;
 using platform::Printer;
+using testing::Tool;
 
 namespace {
 
@@ -41,15 +43,6 @@ platform::PrintRun Run(int documents, int pages = 1)
 QStringList Entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
-QString Tool(const QString& program, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed>").arg(program);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/PreviewAndExport.h"
 #include "platform/Printer.h"
 #include "storage/DataFile.h"
+#include "support/Pdf.h"
 #include "ui/ComparisonWindow.h"
 #include "ui/SAISIEUNICode.h"
 #include "ui/SAISIEVARCode.h"
@@ -48,30 +49,10 @@
 
 using namespace kalvent;
 using platform::CanvasCall;
+using testing::PdfPages;
+using testing::PdfText;
 
 namespace {
-
-QString Tool(const QString& program, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed>").arg(program);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString PdfText(const QString& file)
-{
-    return Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")})
-        .simplified();
-}
-
-int PdfPages(const QString& file)
-{
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                       .match(Tool(QStringLiteral("pdfinfo"), {file}));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
 
 // Two drawings are the same when every call is, with the state it was
 // drawn in.
